@@ -4,12 +4,14 @@
 
 #include <QMainWindow>
 
+class QAction;
 class QWebEngineProfile;
 class QWebEngineView;
 
 namespace veritam {
 
 class UserMessages;
+enum class RecordKind;
 
 /// The portal browser window: the one browser `WB` every portal operation uses. The check
 /// runs drive it hidden; the user browses in it when it is shown.
@@ -21,12 +23,20 @@ public:
     ~TBrowser_Form() override;
 
     QWebEngineView* WB = nullptr;
+    QAction* Pidatzznam1 = nullptr;   ///< "Uložit parcelu"
+    QAction* Pidatstavbu1 = nullptr;  ///< "Uložit stavbu"
+    QAction* Pidatjednotku1 = nullptr; ///< "Uložit jednotku"
     PortalBrowser& browser() { return *m_browser; }
 
     /// The document-complete handler: pages of the authority's domain set the flag and
     /// are tidied; a failed one ends the wait with an error; others are ignored.
     /// `failure` is empty for a page that loaded.
     void WBDocumentComplete(const QUrl& url, const QString& failure, int httpStatus);
+
+signals:
+    /// One of the "Uložit" items: the page shown is to become a new record of this kind.
+    /// Whoever owns the record editor carries it out; the window knows no editor.
+    void captureRequested(veritam::RecordKind kind);
 
 protected:
     void showEvent(QShowEvent* event) override;
