@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace veritam {
+
+class Dataset;
+struct EditorField;
+
+/// What a number typed into a record means, read by one rule wherever a record is written.
+namespace RecordValues {
+
+struct Reading {
+    QVariant value;  ///< NULL for an empty text
+    QString refused; ///< why the text is no value of the field; empty when it is one
+    QString note;    ///< how the text was understood, when not as it stands
+};
+
+/// The largest number a record's number column takes.
+constexpr qlonglong kLargestNumber = 999999999;
+
+/// A whole number from 1 to kLargestNumber, blanks around it ignored; a unit's number typed
+/// as "1520/7" is unit 7 when 1520 is the number of the building in `record`'s current row.
+Reading number(const EditorField& field, const QString& text, const Dataset& record);
+
+} // namespace RecordValues
+} // namespace veritam
