@@ -4,6 +4,8 @@
 
 #include <gumbo.h>
 
+#include <algorithm>
+
 namespace veritam {
 
 namespace {
@@ -28,6 +30,9 @@ struct Markers {
     QStringList protectionTitles{QStringLiteral("Omezení přístupu")};
     /// The class of the paragraph naming the pending proceedings.
     QString proceedingsClass = QStringLiteral("plomba");
+    /// Words in the id or class of the element that carries a search form's message
+    /// ("ctl00_hlaseniOnMasterPage", "lblChyba", class "chyba"), compared without case.
+    QStringList messageWords{QStringLiteral("hlaseni"), QStringLiteral("chyba")};
 };
 
 const Markers& markers() {
@@ -131,6 +136,24 @@ PageKind recognisePage(const ParsedPage& page) {
     if (!signs.sections.empty())
         return PageKind::InformationWithoutOwners;
     return object ? PageKind::Incomplete : PageKind::Other;
+}
+
+QString portalMessage(const ParsedPage& page) {
+    QStringList texts;
+    for (const ParsedPage::Element e : page.elements()) {
+        const QString names =
+            ParsedPage::attribute(e, "id") + u' ' + ParsedPage::attribute(e, "class");
+        const bool carries = std::ranges::any_of(markers().messageWords, [&](const QString& w) {
+            return names.contains(w, Qt::CaseInsensitive);
+        });
+        if (!carries)
+            continue;
+        // A message box and the span inside it say the same once.
+        const QString text = innerText(e, 1024).simplified();
+        if (!text.isEmpty() && !texts.contains(text))
+            texts.append(text);
+    }
+    return texts.join(u' ');
 }
 
 QString pageHeadline(const ParsedPage& page) {

@@ -36,6 +36,10 @@ bool isProceedingsNotice(ParsedPage::Element element);
 /// The sections opened by a heading that the page lacks, in the table's order.
 std::vector<Section> missingSections(const ParsedPage& page);
 
+/// The message the portal put on a search page that it could not answer ("Katastrální území
+/// nebylo nalezeno."); empty when the page carries none.
+QString portalMessage(const ParsedPage& page);
+
 /// What the page calls itself (its title, else its first heading), to tell the user what
 /// the portal showed instead of an object.
 QString pageHeadline(const ParsedPage& page);

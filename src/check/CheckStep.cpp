@@ -127,8 +127,12 @@ CheckStep::once(const WatchedRecord& record, Mode mode,
     }
     if (onPageRead)
         onPageRead(record);
-    if (page.kind != PageKind::Information)
-        return CheckOutcome::failed(whyNotComparable(page), true);
+    if (page.kind != PageKind::Information) {
+        CheckOutcome o = CheckOutcome::failed(whyNotComparable(page), true);
+        if (page.kind == PageKind::SearchForm)
+            o.portalMessage = portalMessage(*page.parsed);
+        return o;
+    }
 
     TParseKatastr sections;
     try {

@@ -28,6 +28,7 @@ struct CheckOutcome {
     bool notShown = false;    ///< Failed: the portal answered, but not with the object's page
     bool unreachable = false; ///< Failed: no page came (time limit, no connection)
     bool told = false;        ///< Refused: the user has been told already
+    QString portalMessage;    ///< Failed: what the portal said on its search page instead
 
     static CheckOutcome failed(const QString& cause, bool notShown = false);
     static CheckOutcome interrupted(const QString& cause);

@@ -37,7 +37,11 @@ FirstBaseline StoreFirstBaseline(TDM1& dm, PortalSession& session, RecordKind ki
         break;
     case CheckOutcome::Result::Failed:
         if (outcome->notShown)
-            return {Result::NotShown, objectNotShownText()};
+            return {Result::NotShown,
+                    outcome->portalMessage.isEmpty()
+                        ? objectNotShownText()
+                        : QStringLiteral("Portál odpověděl: „%1“ ").arg(outcome->portalMessage) +
+                              objectNotShownText()};
         return {Result::NotLookedUp, outcome->cause};
     case CheckOutcome::Result::Refused:
         return {Result::Refused, outcome->told ? QString() : outcome->cause};

@@ -24,6 +24,9 @@ QString whyNotComparable(const PortalPage& page) {
     case PageKind::Information:
         return {};
     case PageKind::SearchForm:
+        if (const QString said = portalMessage(*page.parsed); !said.isEmpty())
+            return QStringLiteral("Portál objekt nenašel: „%1“ Zkontrolujte čísla a kódy záznamu.")
+                .arg(said);
         return QStringLiteral("Portál objekt nenašel (vrátil vyhledávací formulář); "
                               "zkontrolujte čísla a kódy záznamu.");
     case PageKind::InformationWithoutOwners:

@@ -161,7 +161,8 @@ void TestRunLogic::pagesDecideWhatIsRecorded_data() {
         << "Příčina: Stránka objektu neobsahuje oddíly Vlastníci, jiní oprávnění, Způsob "
            "ochrany nemovitosti, Omezení vlastnického práva, Jiné zápisy.";
     QTest::newRow("the search form again: not found")
-        << "" << kNotFound << 0 << 1 << false << all << "Příčina: Portál objekt nenašel";
+        << "" << kNotFound << 0 << 1 << false << all
+        << "Příčina: Portál objekt nenašel: „Nenalezeno.“ Zkontrolujte čísla a kódy záznamu.";
     QTest::newRow("the traffic protection ends the run")
         << "" << kProtection << 0 << 0 << true << texts({"1", "2"})
         << "KONTROLA UKONČENA: Portál místo údajů o objektu ukázal stránku „Omezení přístupu“";

@@ -387,9 +387,10 @@ void TestRecordEditor::objectTheportalDoesNotShowKeepsAnEmptyBaseline() {
     QTest::keyClicks(e.KU_Hledat_1_Edit, QStringLiteral("Benice"));
     typeInto(e.DBEdit2, QStringLiteral("999"));
     e.Parcely_DBNavigator->BtnClick(DBNavigator::Post);
+    // The portal's own message comes first.
     QCOMPARE(m_messages->errors,
-             QStringList{QStringLiteral(
-                 "Nemovitá věc je zřejmě špatně zadána. Zkontrolujte údaje o nemovitosti.")});
+             QStringList{QStringLiteral("Portál odpověděl: „Nenalezeno.“ Nemovitá věc je zřejmě "
+                                        "špatně zadána. Zkontrolujte údaje o nemovitosti.")});
     QCOMPARE(count("SELECT COUNT(*) FROM parcely"), 1);
     QVERIFY(m_store->scalar(QStringLiteral("SELECT hash_vlastnici FROM parcely")).isNull());
     QVERIFY(!m_store->scalar(QStringLiteral("SELECT posledni_kontrola FROM parcely")).isNull());

@@ -116,7 +116,10 @@ void TestRecordImport::badRowsAreRefusedAndTheRestSaved() {
                             "parcela,602582,2147483648,,příliš velké,\n"
                             "parcela,602582,8,,jiný typ,XYZ\n"
                             "parcela,602582,9,," +
-                            longName + ",\n";
+                            longName +
+                            ",\n"
+                            // In the code list, but the portal does not know it.
+                            "parcela,730556,10,,jiné území,\n";
     const QString list = writeList(prepared.folder, rows.constData());
     const ProgramRun imported =
         runProgram({QStringLiteral("--import-records"), list, QStringLiteral("--files"), folder});
@@ -130,10 +133,10 @@ void TestRecordImport::badRowsAreRefusedAndTheRestSaved() {
                        "není celé číslo od 1 do 999999999. Zadejte jen číslice."),
         QStringLiteral("Řádek 5: odmítnuto – Neznámý druh „chata“ (parcela, stavba, jednotka)."),
         QStringLiteral("Řádek 6 (parcela 346, k. ú. 602582): uloženo s výchozím stavem."),
-        QStringLiteral(
-            "Řádek 7 (parcela 777, k. ú. 602582): uloženo bez výchozího stavu – Nemovitá "
-            "věc je zřejmě špatně zadána. Zkontrolujte údaje o nemovitosti. Výchozí stav "
-            "se zaznamená při příští kontrole."),
+        QStringLiteral("Řádek 7 (parcela 777, k. ú. 602582): uloženo bez výchozího stavu – "
+                       "Portál odpověděl: „Zadaným parametrům neodpovídá žádná parcela.“ Nemovitá "
+                       "věc je zřejmě špatně zadána. Zkontrolujte údaje o nemovitosti. Výchozí "
+                       "stav se zaznamená při příští kontrole."),
         QStringLiteral("Řádek 8 (parcela -4, k. ú. 602582): odmítnuto – Parcelní číslo: „-4“ "
                        "není celé číslo od 1 do 999999999. Zadejte jen číslice."),
         QStringLiteral("Řádek 9 (parcela 2147483648, k. ú. 602582): odmítnuto – Parcelní číslo: "
@@ -142,11 +145,15 @@ void TestRecordImport::badRowsAreRefusedAndTheRestSaved() {
                        "žádná z hodnot PKN, PZE."),
         QStringLiteral("Řádek 11 (parcela 9, k. ú. 602582): odmítnuto – Vlastní název: text má "
                        "300 znaků, nejvýš lze 255."),
-        QStringLiteral("Celkem řádků: 10; uloženo s výchozím stavem: 1, bez výchozího stavu: 1, "
+        QStringLiteral("Řádek 12 (parcela 10, k. ú. 730556): uloženo bez výchozího stavu – "
+                       "Portál odpověděl: „Katastrální území nebylo nalezeno.“ Nemovitá věc je "
+                       "zřejmě špatně zadána. Zkontrolujte údaje o nemovitosti. Výchozí stav se "
+                       "zaznamená při příští kontrole."),
+        QStringLiteral("Celkem řádků: 11; uloženo s výchozím stavem: 1, bez výchozího stavu: 2, "
                        "odmítnuto: 8.")};
     QCOMPARE(imported.lines, expected);
     OpenedStore s(folder);
-    QCOMPARE(s.scalar(QStringLiteral("SELECT COUNT(*) FROM parcely")).toInt(), 2);
+    QCOMPARE(s.scalar(QStringLiteral("SELECT COUNT(*) FROM parcely")).toInt(), 3);
 }
 
 void TestRecordImport::badHeaderChangesNothing_data() {

@@ -3,11 +3,13 @@
 #include "PortalSimulator.h"
 #include "TestSupport.h"
 
+#include "analysis/PageRecognition.h"
 #include "portal/DomRoutines.h"
 #include "portal/PortalCredentials.h"
 #include "portal/PortalLogin.h"
 #include "portal/SearchDrivers.h"
 #include "portal/TBrowser_Form.h"
+#include "store/RecordKind.h"
 
 #include <QApplication>
 #include <QJsonDocument>
@@ -100,6 +102,8 @@ private slots:
     void searchBuildingsAndUnit_data();
     void searchBuildingsAndUnit();
     void secondLookupReleasesTheFirstTerritory();
+    void portalsMessageEndsTheLookupAtOnce_data();
+    void portalsMessageEndsTheLookupAtOnce();
     void pageTidiedOnCompletion();
     void domRoutinesOnThePage();
     void foreignPageDoesNotEndTheWait();
@@ -304,6 +308,52 @@ void TestPortalBrowser::secondLookupReleasesTheFirstTerritory() {
     QCOMPARE(param(requests[2], "ctl00$bodyPlaceHolder$vyberObecKU$vyberKU$txtKU"),
              QStringLiteral("774871"));
     QVERIFY(markup().contains(QStringLiteral("<td>1021</td>")));
+}
+
+void TestPortalBrowser::portalsMessageEndsTheLookupAtOnce_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("place"); // a code the portal does not know
+    QTest::addColumn<QString>("message");
+    QTest::newRow("parcel, territory") << static_cast<int>(RecordKind::Parcel) << "730556"
+                                       << "Katastrální území nebylo nalezeno.";
+    QTest::newRow("building, municipality") << static_cast<int>(RecordKind::Building) << "554804"
+                                            << "Obec nebyla nalezena.";
+    QTest::newRow("unit, municipality") << static_cast<int>(RecordKind::Unit) << "554804"
+                                        << "Obec nebyla nalezena.";
+}
+
+void TestPortalBrowser::portalsMessageEndsTheLookupAtOnce() {
+    QFETCH(int, kind);
+    QFETCH(QString, place);
+    QFETCH(QString, message);
+    login();
+    // Waiting for a page that never comes would end in this limit's error.
+    browser().setPageTimeLimit(std::chrono::milliseconds(3000));
+    try {
+        switch (static_cast<RecordKind>(kind)) {
+        case RecordKind::Parcel:
+            SearchParcel(place, QStringLiteral("2"), QStringLiteral("PKN"), QStringLiteral("4"),
+                         QStringLiteral("345"), QString(), browser());
+            break;
+        case RecordKind::Building:
+            SearchBuilding(place, QStringLiteral("8958"), QStringLiteral("1"), QStringLiteral("45"),
+                           browser());
+            break;
+        case RecordKind::Unit:
+            SearchUnit(place, QStringLiteral("8958"), QStringLiteral("1"), QStringLiteral("45"),
+                       QStringLiteral("7"), browser());
+            break;
+        }
+    } catch (const PortalError& e) {
+        QFAIL(qPrintable(e.message()));
+    }
+    // The page with the portal's answer stays; nothing more was asked.
+    const ParsedPage page(markup());
+    QCOMPARE(recognisePage(page), PageKind::SearchForm);
+    QCOMPARE(portalMessage(page), message);
+    auto requests = pages(m_sim->requests());
+    dropRelease(requests);
+    QCOMPARE(requests.size(), 2); // the search page and the place sent
 }
 
 void TestPortalBrowser::pageTidiedOnCompletion() {
