@@ -23,9 +23,10 @@ struct Markers {
     QString logoutLink = QStringLiteral("ctl00_loginView_linkLogout");
     QString loginLink = QStringLiteral("ctl00_loginView_linkLogin");
     /// The main headings of the three kinds of information page.
-    QStringList objectHeadings{QStringLiteral("Informace o pozemku"),
-                               QStringLiteral("Informace o stavbě"),
-                               QStringLiteral("Informace o jednotce")};
+    std::vector<std::pair<QString, RecordKind>> objectHeadings{
+        {QStringLiteral("Informace o pozemku"), RecordKind::Parcel},
+        {QStringLiteral("Informace o stavbě"), RecordKind::Building},
+        {QStringLiteral("Informace o jednotce"), RecordKind::Unit}};
     /// Titles of the traffic protection's page.
     QStringList protectionTitles{QStringLiteral("Omezení přístupu")};
     /// The class of the paragraph naming the pending proceedings.
@@ -56,6 +57,13 @@ bool asksForLogin(ParsedPage::Element e) {
     return false;
 }
 
+std::optional<RecordKind> kindOfHeading(const QString& heading) {
+    for (const auto& [text, kind] : markers().objectHeadings)
+        if (text == heading)
+            return kind;
+    return std::nullopt;
+}
+
 /// What one walk over the page finds.
 struct Signs {
     std::vector<Section> sections;
@@ -63,7 +71,8 @@ struct Signs {
     bool loggedIn = false;
     bool loggedOut = false;
     bool searchForm = false;
-    bool objectPage = false; ///< its main heading or its label cells say so
+    bool objectPage = false;         ///< its main heading or its label cells say so
+    std::optional<RecordKind> shown; ///< the kind its main heading names
 
     explicit Signs(const ParsedPage& page) {
         const Markers& m = markers();
@@ -75,9 +84,9 @@ struct Signs {
             loggedIn = loggedIn || id == m.logoutLink;
             loggedOut = loggedOut || id == m.loginLink;
             searchForm = searchForm || m.searchControls.contains(id);
-            objectPage = objectPage || ParsedPage::isLabelCell(e) ||
-                         (e->v.element.tag == GUMBO_TAG_H1 &&
-                          m.objectHeadings.contains(ParsedPage::labelText(e)));
+            if (!shown && e->v.element.tag == GUMBO_TAG_H1)
+                shown = kindOfHeading(ParsedPage::labelText(e));
+            objectPage = objectPage || ParsedPage::isLabelCell(e) || shown;
         }
     }
     bool has(Section s) const {
@@ -136,6 +145,14 @@ PageKind recognisePage(const ParsedPage& page) {
     if (!signs.sections.empty())
         return PageKind::InformationWithoutOwners;
     return object ? PageKind::Incomplete : PageKind::Other;
+}
+
+std::optional<RecordKind> objectKind(const ParsedPage& page) {
+    return Signs(page).shown;
+}
+
+bool showsObject(const ParsedPage& page) {
+    return Signs(page).objectPage;
 }
 
 QString portalMessage(const ParsedPage& page) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/ParsedPage.h"
+#include "store/RecordKind.h"
 #include "store/SectionTable.h"
 
 #include <QString>
@@ -28,6 +29,11 @@ enum class PageKind {
 
 PageKind recognisePage(const ParsedPage& page);
 PageKind recognisePage(const QString& markup);
+
+/// The kind of object an information page shows, by its main heading; none without one.
+std::optional<RecordKind> objectKind(const ParsedPage& page);
+/// Whether the page shows an object: its main heading or label cells say so.
+bool showsObject(const ParsedPage& page);
 
 /// The section an H2 heading opens (owners, protection, restrictions, other records).
 std::optional<Section> sectionOfHeading(ParsedPage::Element element);

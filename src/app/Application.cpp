@@ -74,7 +74,6 @@ void Application::handOver(bool checkAll) {
 }
 
 void Application::captureFromPortal(RecordKind kind) {
-    Browser_Form->hide();
     QString markup;
     try {
         markup = DomRoutines::DocumentMarkup(Browser_Form->browser());
@@ -83,7 +82,9 @@ void Application::captureFromPortal(RecordKind kind) {
         return;
     }
     Main_Form->centreOver(*Insert_Form);
-    Insert_Form->CaptureRecord(kind, markup);
+    // A page capture refuses stays, so that the user can choose the right item.
+    if (Insert_Form->CaptureRecord(kind, markup))
+        Browser_Form->hide();
 }
 
 void Application::show() {

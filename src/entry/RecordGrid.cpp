@@ -33,7 +33,8 @@ RecordGrid::RecordGrid(DatasetModel& model, QWidget* parent)
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 Dataset& q = m_model.dataset();
-                if (current.isValid() && current.row() != q.currentRow() && !q.isEditing())
+                if (current.isValid() && current.row() != q.currentRow() && !q.isEditing() &&
+                    !m_focusing)
                     q.setCurrentRow(current.row());
             });
     connect(&model, &DatasetModel::currentRowChanged, this, &RecordGrid::followCurrentRow);
@@ -72,7 +73,11 @@ void RecordGrid::showSortOrder(const QString& field, Qt::SortOrder order) {
 }
 
 void RecordGrid::followCurrentRow(int row) {
-    if (row < 0 || row >= m_model.rowCount())
+    if (row < 0) {
+        selectionModel()->clear();
+        return;
+    }
+    if (row >= m_model.rowCount())
         return;
     const QModelIndex current = currentIndex();
     if (current.isValid() && current.row() == row)
@@ -81,6 +86,21 @@ void RecordGrid::followCurrentRow(int row) {
     selectionModel()->setCurrentIndex(m_model.index(row, column),
                                       QItemSelectionModel::ClearAndSelect |
                                           QItemSelectionModel::Rows);
+}
+
+void RecordGrid::focusInEvent(QFocusEvent* event) {
+    // The view makes its first row current when it gets the focus without one; a pick list
+    // the user has not picked from must not pick by itself. An arrow key picks.
+    const bool none = !currentIndex().isValid();
+    m_focusing = none;
+    QTableView::focusInEvent(event);
+    m_focusing = false;
+    if (!none)
+        return;
+    if (const int row = m_model.dataset().currentRow(); row >= 0)
+        followCurrentRow(row);
+    else
+        selectionModel()->clearCurrentIndex();
 }
 
 void RecordGrid::keyPressEvent(QKeyEvent* event) {

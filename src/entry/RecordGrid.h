@@ -32,12 +32,14 @@ signals:
     void deleteRequested();
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void followCurrentRow(int row);
 
     DatasetModel& m_model;
+    bool m_focusing = false;
 };
 
 } // namespace veritam

@@ -87,25 +87,6 @@ std::optional<bool> yesNo(const QString& text) {
     return std::nullopt;
 }
 
-/// Makes the code-list row with this code current; false when none. A list narrowed by a
-/// name is shown whole first; one narrowed by the place before it already is.
-bool pick(TDM1& dm, Dataset& list, const QString& field, const QString& code) {
-    const QString byName = QStringLiteral("par_nazev");
-    if (!list.param(byName).isNull() && list.param(byName).toString() != QLatin1String("%")) {
-        list.setParam(byName, QStringLiteral("%"));
-        dm.Obnovit_Query(list);
-    }
-    return !code.isEmpty() && list.locate(field, code);
-}
-
-/// "{value}" and the row's "{column}"s in a message.
-QString filled(QString text, const QString& value, const RecordImport::Row& row) {
-    text.replace(QStringLiteral("{value}"), value);
-    for (const auto& [column, cell] : row.cells)
-        text.replace(u'{' + column + u'}', cell);
-    return text;
-}
-
 /// Saves one row through the record rules; the saved record's ID, or why it was refused.
 std::variant<int, QString> save(TDM1& dm, RowMessages& messages, RecordKind kind,
                                 const RecordImport::Row& row) {
@@ -113,10 +94,12 @@ std::variant<int, QString> save(TDM1& dm, RowMessages& messages, RecordKind kind
     const KindTable& table = kindTable(kind);
     for (const PlaceColumn& place : table.places) {
         const QString code = row.value(place.column);
-        if (!pick(dm, dm.*place.list, place.code, code))
-            return code.isEmpty()
-                       ? QStringLiteral("Vyberte %1 (sloupec %2).").arg(place.noun, place.column)
-                       : filled(place.unknown, code, row);
+        if (dm.Rules.putOnPlace(place, code))
+            continue;
+        if (!code.isEmpty())
+            return place.unknownText(code, row.cells);
+        if (place.required(dm))
+            return QStringLiteral("Vyberte %1 (sloupec %2).").arg(place.noun, place.column);
     }
     static const QStringList places = {QStringLiteral("druh"), QStringLiteral("uzemi"),
                                        QStringLiteral("obec"), QStringLiteral("cast_obce")};

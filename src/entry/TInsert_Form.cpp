@@ -27,7 +27,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -88,7 +90,15 @@ void TInsert_Form::attach(Parts parts) {
             return;
         }
         m_shownPage = index;
+        showPlaces(currentKind());
     });
+    for (RecordKind kind : kAllRecordKinds) {
+        const Dataset& q = m_parts->dm.recordQuery(kind);
+        connect(&q, &Dataset::currentRowChanged, this, [this, kind, &q] {
+            if (isVisible() && currentKind() == kind && !q.isEditing())
+                showPlaces(kind);
+        });
+    }
     auto* save = new QShortcut(QKeySequence::Save, this);
     connect(save, &QShortcut::activated, this,
             [this] { navigator(currentKind())->BtnClick(DBNavigator::Post); });
@@ -238,21 +248,57 @@ void TInsert_Form::setOriginGroupEnabled(bool enabled) {
 // ---------------------------------------------------------------------------
 // Handlers
 
-void TInsert_Form::narrow(Dataset& codeList, const QString& text) {
+void TInsert_Form::narrow(RecordKind kind, const QString& text) {
+    const PlaceColumn& searched = kindTable(kind).places.front();
+    Dataset& codeList = m_parts->dm.*searched.list;
     codeList.setParam(QStringLiteral("par_nazev"), u'%' + text + u'%');
     m_parts->dm.Obnovit_Query(codeList);
+    // Only the row the search names is chosen: the one whose name was typed whole, or the
+    // only one left. Otherwise the user picks; the first row is no choice of theirs.
+    const int name = codeList.fieldIndex(searched.nameField);
+    const QString typed = text.trimmed();
+    int named = -1;
+    for (int r = 0; r < codeList.recordCount(); ++r) {
+        if (codeList.rowValue(r, name).toString().compare(typed, Qt::CaseInsensitive) != 0)
+            continue;
+        if (named >= 0) { // the same name in two districts
+            named = -1;
+            break;
+        }
+        named = r;
+    }
+    if (named < 0 && codeList.recordCount() == 1 && !typed.isEmpty())
+        named = 0;
+    if (named >= 0)
+        codeList.setCurrentRow(named);
+    else
+        codeList.clearCurrentRow();
 }
 
 void TInsert_Form::KU_Hledat_1_EditChange() {
-    narrow(m_parts->dm.KatastralniUzemi_Query, KU_Hledat_1_Edit->text());
+    narrow(RecordKind::Parcel, KU_Hledat_1_Edit->text());
 }
 
 void TInsert_Form::Obec_Hledat_1_EditChange() {
-    narrow(m_parts->dm.Obce_Query, Obec_Hledat_1_Edit->text());
+    narrow(RecordKind::Building, Obec_Hledat_1_Edit->text());
 }
 
 void TInsert_Form::Obec_Hledat_2_EditChange() {
-    narrow(m_parts->dm.Obce_Query, Obec_Hledat_2_Edit->text());
+    narrow(RecordKind::Unit, Obec_Hledat_2_Edit->text());
+}
+
+void TInsert_Form::showPlaces(RecordKind kind) {
+    TDM1& dm = m_parts->dm;
+    const Dataset& q = dm.recordQuery(kind);
+    for (const PlaceColumn& place : kindTable(kind).places)
+        dm.Rules.putOnPlace(place, q.currentRow() >= 0 ? q.value(place.column) : QVariant());
+}
+
+void TInsert_Form::refreshOn(RecordKind kind, int id) {
+    Dataset& q = m_parts->dm.recordQuery(kind);
+    m_parts->dm.Obnovit_Query(q);
+    if (id > 0 && q.isOpen())
+        q.locate(QStringLiteral("ID"), id);
 }
 
 void TInsert_Form::DBRadioGroup4Click() {
@@ -265,6 +311,8 @@ void TInsert_Form::DBNavigatorClick(RecordKind kind, DBNavigator::Button button)
     setPageReadOnly(kind, !editable);
     if (button == DBNavigator::Insert)
         page(kind).panel->search()->setFocus();
+    // A new record has no place yet; otherwise the lists show the record's.
+    const auto placesShown = qScopeGuard([this, kind] { showPlaces(kind); });
     if (button != DBNavigator::Post)
         return;
     // The saved record: the newest one after an insert, else the one that was edited.
@@ -276,7 +324,8 @@ void TInsert_Form::DBNavigatorClick(RecordKind kind, DBNavigator::Button button)
         inserted = false;
         id = dm.GetMaxId(kindTable(kind).recordTable, QStringLiteral("ID")).toInt();
     }
-    dm.Obnovit_Query(q);
+    // The saved record stays the current one.
+    refreshOn(kind, id);
     if (kind == RecordKind::Parcel)
         setOriginGroupEnabled(false);
     if (id > 0)
@@ -292,11 +341,11 @@ void TInsert_Form::storeBaseline(RecordKind kind, int id) {
     } catch (const std::exception& e) {
         setStatusText(QString());
         m_parts->messages.showError(errorText(e));
-        dm.Obnovit_Query(dm.recordQuery(kind));
+        refreshOn(kind, id);
         return;
     }
     setStatusText(QString());
-    dm.Obnovit_Query(dm.recordQuery(kind));
+    refreshOn(kind, id);
     switch (baseline.result) {
     case FirstBaseline::Result::Stored:
         return;
@@ -325,19 +374,23 @@ void TInsert_Form::DBGridDblClick(RecordKind kind) {
     }
 }
 
-void TInsert_Form::CaptureRecord(RecordKind kind, const QString& markup) {
+bool TInsert_Form::CaptureRecord(RecordKind kind, const QString& markup) {
     TDM1& dm = m_parts->dm;
     const ParsedPage page(markup);
+    if (const QString why = CaptureRefusal(kind, page); !why.isEmpty()) {
+        m_parts->messages.showMessage(why);
+        return false;
+    }
     show();
     raise();
     activateWindow();
     showPage(kind);
     if (currentKind() != kind)
-        return; // the guard kept unsaved work on another page
+        return true; // the guard kept unsaved work on another page
     navigator(kind)->BtnClick(DBNavigator::Insert);
     Dataset& q = dm.recordQuery(kind);
     if (q.state() != Dataset::State::Insert)
-        return;
+        return true;
     try {
         const QString note = CaptureFromPage(dm, kind, page, [this](const QString& column) {
             if (column == QLatin1String("typ_parcely"))
@@ -348,6 +401,7 @@ void TInsert_Form::CaptureRecord(RecordKind kind, const QString& markup) {
     } catch (const DatabaseError& e) {
         m_parts->messages.showError(e.message());
     }
+    return true;
 }
 
 void TInsert_Form::ImportRecordsClick() {
@@ -414,6 +468,12 @@ bool TInsert_Form::PageControl1Changing() {
         return true;
     m_parts->messages.showMessage(kUnsavedWork);
     return false;
+}
+
+void TInsert_Form::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_parts && !event->spontaneous() && !m_parts->dm.recordQuery(currentKind()).isEditing())
+        showPlaces(currentKind());
 }
 
 void TInsert_Form::closeEvent(QCloseEvent* event) {

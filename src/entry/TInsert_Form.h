@@ -74,8 +74,9 @@ public:
 
     /// Capture ("Uložit parcelu", "Uložit stavbu", "Uložit jednotku" of the portal window):
     /// shows the editor on the kind's page with a new record filled from the information
-    /// page `markup`; the user completes and saves it. Nothing is saved here.
-    void CaptureRecord(RecordKind kind, const QString& markup);
+    /// page `markup`; the user completes and saves it. Nothing is saved here. False, with the
+    /// user told why, when the page shows another kind of object or none.
+    bool CaptureRecord(RecordKind kind, const QString& markup);
 
     /// Menu "Záznamy" → "Načíst seznam ze souboru…": asks for a CSV file and imports it.
     void ImportRecordsClick();
@@ -118,6 +119,7 @@ public:
     QCheckBox* DBCheckBox3 = nullptr;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     /// Esc: cancels an insert or edit once the user agrees, or closes the window.
     void reject() override;
@@ -132,7 +134,12 @@ private:
     /// The controls' members, found by the names the kind table gives them.
     void findControls();
     void setPageReadOnly(RecordKind kind, bool readOnly);
-    void narrow(Dataset& codeList, const QString& text);
+    /// Narrows the code list the kind's search searches to the names holding `text`.
+    void narrow(RecordKind kind, const QString& text);
+    /// The code lists on the current record's places; none for a new record.
+    void showPlaces(RecordKind kind);
+    /// The kind's list read anew, on record `id` when it is there.
+    void refreshOn(RecordKind kind, int id);
     /// The baseline procedure after "Ulož"; `id` is the saved record's.
     void storeBaseline(RecordKind kind, int id);
     bool unsavedWork() const;

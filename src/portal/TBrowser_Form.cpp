@@ -20,15 +20,15 @@ TBrowser_Form::TBrowser_Form(UserMessages& messages, const QString& dataFolder, 
     setWindowTitle(QStringLiteral("Prohlížeč"));
     QMenu* save = menuBar()->addMenu(QStringLiteral("Uložit"));
     save->setObjectName(QStringLiteral("Pidat1"));
-    const auto item = [&](const char* name, const char* caption, RecordKind kind) {
-        QAction* action = save->addAction(QString::fromUtf8(caption));
+    const auto item = [&](const char* name, RecordKind kind) {
+        QAction* action = save->addAction(kindTable(kind).captureItem);
         action->setObjectName(QString::fromLatin1(name));
         connect(action, &QAction::triggered, this, [this, kind] { emit captureRequested(kind); });
         return action;
     };
-    Pidatzznam1 = item("Pidatzznam1", "Uložit parcelu", RecordKind::Parcel);
-    Pidatstavbu1 = item("Pidatstavbu1", "Uložit stavbu", RecordKind::Building);
-    Pidatjednotku1 = item("Pidatjednotku1", "Uložit jednotku", RecordKind::Unit);
+    Pidatzznam1 = item("Pidatzznam1", RecordKind::Parcel);
+    Pidatstavbu1 = item("Pidatstavbu1", RecordKind::Building);
+    Pidatjednotku1 = item("Pidatjednotku1", RecordKind::Unit);
 
     // Off the record: the login lives in memory for this process only.
     m_profile = new QWebEngineProfile(this);

@@ -244,6 +244,15 @@ void Dataset::setCurrentRow(int row) {
     fire(afterScroll);
 }
 
+void Dataset::clearCurrentRow() {
+    if (m_current < 0)
+        return;
+    if (isEditing())
+        post();
+    setCurrent(-1);
+    fire(afterScroll);
+}
+
 bool Dataset::locate(const QString& field, const QVariant& value) {
     const int column = fieldIndex(field);
     if (column < 0)

@@ -69,6 +69,9 @@ public:
     void next();
     /// Makes `row` current (posting a pending edit first); after-scroll follows.
     void setCurrentRow(int row);
+    /// No row current, rows kept (a pick list the user has not picked from yet); after-scroll
+    /// follows. A pending edit is posted first.
+    void clearCurrentRow();
     /// Makes the first row whose `field` equals `value` current and runs after-scroll
     /// (also when it was current already); false, and no move, when none matches.
     bool locate(const QString& field, const QVariant& value);

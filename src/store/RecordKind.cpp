@@ -29,11 +29,11 @@ std::vector<Section> withFirst(Section first) {
 
 std::vector<PlaceColumn> municipalityAndPart(const char* municipalities, const char* parts) {
     return {{u8("obec"), &TDM1::Obce_Query, u8("obec_kod"), u8("obec_nazev"), u8("obec"),
-             u8("Obec {value} není v číselníku."), true, u8(municipalities),
+             u8("Obec {value} není v číselníku."), PlaceColumn::Need::Always, u8(municipalities),
              columns({{"obec_nazev", "Obec", 0}, {"okres_nazev", "Okres", 0}})},
             {u8("cast_obce"), &TDM1::CastiObce_Query, u8("kod"), u8("nazev"), u8("část obce"),
-             u8("Část obce {value} není v číselníku obce {obec}."), false, u8(parts),
-             columns({{"nazev", "Část obce", 0}})}};
+             u8("Část obce {value} není v číselníku obce {obec}."), PlaceColumn::Need::WhenListed,
+             u8(parts), columns({{"nazev", "Část obce", 0}})}};
 }
 
 using Form = EditorField::Form;
@@ -84,7 +84,7 @@ KindTable parcel() {
         // Without a territory the record would show in no list and fail every check.
         .places = {{u8("uzemi"), &TDM1::KatastralniUzemi_Query, u8("ku_kod"), u8("ku_nazev"),
                     u8("katastrální území"), u8("Katastrální území {value} není v číselníku."),
-                    true, u8("KU1_DBGrid"),
+                    PlaceColumn::Need::Always, u8("KU1_DBGrid"),
                     columns({{"ku_nazev", "Název katastrálního území", 0},
                              {"okres_nazev", "Okres", 0}})}},
         .compared = withFirst(Section::Area),
@@ -159,6 +159,8 @@ KindTable parcel() {
                                   {"nazev", "Vlastní název parcely", 0},
                                   {"cele_cislo", "Označení parcely", 0}}),
         .captureNote = {},
+        .captureItem = u8("Uložit parcelu"),
+        .pageObject = u8("pozemek"),
     };
 }
 
@@ -222,6 +224,8 @@ KindTable building() {
                                   {"cislo_stavby", "Číslo stavby", 0},
                                   {"typ_stavby_text", "Typ stavby", 0}}),
         .captureNote = {},
+        .captureItem = u8("Uložit stavbu"),
+        .pageObject = u8("stavbu"),
     };
 }
 
@@ -293,10 +297,25 @@ KindTable unit() {
                                   {"typ_stavby_text", "Typ stavby", 0}}),
         .captureNote = u8("Na stránce jednotky chybí obec a část obce. Tyto údaje je třeba "
                           "vyplnit ručně."),
+        .captureItem = u8("Uložit jednotku"),
+        .pageObject = u8("jednotku"),
     };
 }
 
 } // namespace
+
+bool PlaceColumn::required(const TDM1& dm) const {
+    return need == Need::Always || (dm.*list).recordCount() > 0;
+}
+
+QString PlaceColumn::unknownText(const QString& value,
+                                 const std::vector<std::pair<QString, QString>>& columns) const {
+    QString text = unknown;
+    text.replace(QStringLiteral("{value}"), value);
+    for (const auto& [name, cell] : columns)
+        text.replace(u'{' + name + u'}', cell);
+    return text;
+}
 
 const KindTable& kindTable(RecordKind kind) {
     static const KindTable tables[] = {parcel(), building(), unit()};

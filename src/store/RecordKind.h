@@ -7,6 +7,7 @@
 #include <QVariantList>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace veritam {
@@ -38,9 +39,17 @@ struct PlaceColumn {
     QString nameField;   ///< the list's name, which the editor's search narrows
     QString noun;        ///< "katastrální území" ("Vyberte …")
     QString unknown;     ///< a code the list lacks; "{value}" and the row's "{column}"s filled in
-    bool required;       ///< the editor refuses a record without it
-    QString grid;        ///< the object name of the editor's grid over the list
+    /// Always: a record is refused without it. WhenListed: only where the list offers any
+    /// (a municipality without parts needs none).
+    enum class Need { Always, WhenListed } need;
+    QString grid; ///< the object name of the editor's grid over the list
     std::vector<GridColumn> gridColumns;
+
+    /// Whether a record must name one, with its list in `dm` as it stands.
+    bool required(const TDM1& dm) const;
+    /// The text for a code the list lacks, with the record's other `columns` at hand.
+    QString unknownText(const QString& value,
+                        const std::vector<std::pair<QString, QString>>& columns) const;
 };
 
 /// An entry control of the record editor's panel, below the search and the places' lists.
@@ -125,6 +134,8 @@ struct KindTable {
     std::vector<GridColumn> editorColumns;
     /// Said after capture when the object's page lacks something the record needs.
     QString captureNote;
+    QString captureItem; ///< the portal window's menu item that captures the kind
+    QString pageObject;  ///< what the kind's information page shows, as its object: "stavbu"
 };
 
 const KindTable& kindTable(RecordKind kind);

@@ -58,9 +58,22 @@ void RecordRules::insertBuildingDefaults(Dataset& q) {
     q.setValue(QStringLiteral("kontrolovat"), true);
 }
 
+bool RecordRules::putOnPlace(const PlaceColumn& place, const QVariant& code) {
+    Dataset& list = m_dm.*place.list;
+    const QString byName = QStringLiteral("par_nazev");
+    if (!list.param(byName).toString().remove(u'%').isEmpty()) {
+        list.setParam(byName, QStringLiteral("%"));
+        m_dm.Obnovit_Query(list);
+    }
+    if (!code.isNull() && !code.toString().isEmpty() && list.locate(place.code, code))
+        return true;
+    list.clearCurrentRow();
+    return false;
+}
+
 void RecordRules::putOnPlaces(Dataset& q, RecordKind kind) {
     for (const PlaceColumn& place : kindTable(kind).places)
-        (m_dm.*place.list).locate(place.code, q.value(place.column));
+        putOnPlace(place, q.value(place.column));
 }
 
 void RecordRules::copyPlacesAndRequire(Dataset& q, RecordKind kind) {
@@ -77,7 +90,7 @@ void RecordRules::copyPlacesAndRequire(Dataset& q, RecordKind kind) {
         if (q.value(number.column).isNull())
             refuse(number.missing);
     for (const PlaceColumn& place : t.places)
-        if (place.required && q.value(place.column).isNull())
+        if (q.value(place.column).isNull() && place.required(m_dm))
             refuse(QStringLiteral("Vyberte %1.").arg(place.noun));
 }
 
@@ -230,6 +243,8 @@ void RecordRules::Obce_QueryAfterScroll(Dataset& q) {
     casti.setParam(QStringLiteral("par_obec_kod"),
                    q.currentRow() >= 0 ? q.value(QStringLiteral("obec_kod")) : QVariant());
     m_dm.Obnovit_Query(casti);
+    // The user picks the part; its first one is no choice of theirs.
+    casti.clearCurrentRow();
 }
 
 void RecordRules::User_QueryAfterInsert(Dataset& q) {

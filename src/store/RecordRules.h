@@ -1,10 +1,13 @@
 #pragma once
 
+class QVariant;
+
 namespace veritam {
 
 class TDM1;
 class Dataset;
 class RecordEditorPort;
+struct PlaceColumn;
 enum class RecordKind;
 
 /// The rules on the record queries' events, whoever causes the event: defaults of new
@@ -25,6 +28,11 @@ public:
     bool NewUnitInserted = false;
     /// The kind's flag of the three above.
     bool& newRecordInserted(RecordKind kind);
+
+    /// Makes the row of the place's code list with this code current, the list shown whole
+    /// first; a code the list lacks, or none, leaves no row current rather than another
+    /// place. False then.
+    bool putOnPlace(const PlaceColumn& place, const QVariant& code);
 
     void Parcely_QueryAfterInsert(Dataset& q);
     void Parcely_QueryAfterEdit(Dataset& q);

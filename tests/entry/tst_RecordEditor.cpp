@@ -13,6 +13,7 @@
 #include "entry/TInsert_Form.h"
 #include "portal/BrowserSession.h"
 #include "portal/TBrowser_Form.h"
+#include "store/RecordKind.h"
 #include "store/SectionTable.h"
 #include "store/TDM1.h"
 
@@ -78,6 +79,9 @@ private slots:
     void cleanup();
     void insertShowsDefaultsAndRefusesIncompleteSaves();
     void narrowingFollowsEveryKeystroke();
+    void searchChoosesOnlyTheRowItNames_data();
+    void searchChoosesOnlyTheRowItNames();
+    void listsShowTheCurrentRecordsPlaces();
     void unsavedWorkIsGuarded();
     void keyboardAlone();
     void savedRecordsGetTheirBaseline();
@@ -87,6 +91,8 @@ private slots:
     void deletionAsksFirst();
     void listImportedFromTheMenu();
     void captureRefusesANumberThatIsNone();
+    void captureTakesOnlyAPageOfItsKind_data();
+    void captureTakesOnlyAPageOfItsKind();
     void numbersAsTheUserTypesThem_data();
     void numbersAsTheUserTypesThem();
 
@@ -213,6 +219,103 @@ void TestRecordEditor::narrowingFollowsEveryKeystroke() {
     QCOMPARE(m_dm->CastiObce_Query.recordCount(), 4); // the fixture's parts of Praha
 }
 
+void TestRecordEditor::searchChoosesOnlyTheRowItNames_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("chosen"); // the current row's name; empty: none
+    QTest::addColumn<QString>("said");   // when the record is saved with its number
+    const int parcel = static_cast<int>(RecordKind::Parcel);
+    const int building = static_cast<int>(RecordKind::Building);
+    // "Hostovice u Ústí nad Labem" comes first in the list.
+    QTest::newRow("the name typed whole, not the first row") << parcel << "Ústí nad Labem"
+                                                             << "Ústí nad Labem"
+                                                             << "";
+    QTest::newRow("the name in small letters") << parcel << "ústí nad labem"
+                                               << "Ústí nad Labem"
+                                               << "";
+    QTest::newRow("the only row left") << parcel << "Božt"
+                                       << "Božtěšice"
+                                       << "";
+    QTest::newRow("several rows") << parcel << "bo"
+                                  << ""
+                                  << "Vyberte katastrální území.";
+    QTest::newRow("nothing typed") << parcel << ""
+                                   << ""
+                                   << "Vyberte katastrální území.";
+    QTest::newRow("a municipality, its part not picked") << building << "Praha"
+                                                         << "Praha"
+                                                         << "Vyberte část obce.";
+    QTest::newRow("no municipality") << building << "r" // Brno, Praha
+                                     << ""
+                                     << "Vyberte obec.";
+}
+
+void TestRecordEditor::searchChoosesOnlyTheRowItNames() {
+    QFETCH(int, kind);
+    QFETCH(QString, search);
+    QFETCH(QString, chosen);
+    QFETCH(QString, said);
+    TInsert_Form& e = editor();
+    const RecordKind k = static_cast<RecordKind>(kind);
+    const PlaceColumn& place = kindTable(k).places.front();
+    Dataset& list = (*m_dm).*place.list;
+    e.showPage(k);
+    e.navigator(k)->BtnClick(DBNavigator::Insert);
+    QLineEdit* box = k == RecordKind::Parcel ? e.KU_Hledat_1_Edit : e.Obec_Hledat_1_Edit;
+    box->insert(search); // keyClicks types ASCII only
+    QCOMPARE(list.currentRow() >= 0 ? list.text(place.nameField) : QString(), chosen);
+    QCOMPARE(m_dm->CastiObce_Query.currentRow(), -1);
+    typeInto(k == RecordKind::Parcel ? e.DBEdit2 : e.DBEdit1, QStringLiteral("345"));
+    e.navigator(k)->BtnClick(DBNavigator::Post);
+    if (said.isEmpty()) {
+        QVERIFY(!m_dm->recordQuery(k).isEditing());
+        return;
+    }
+    QCOMPARE(m_messages->messages.value(m_messages->messages.size() - 1), said);
+    QVERIFY(m_dm->recordQuery(k).isEditing());
+    QCOMPARE(count("SELECT COUNT(*) FROM parcely") + count("SELECT COUNT(*) FROM stavby"), 0);
+}
+
+void TestRecordEditor::listsShowTheCurrentRecordsPlaces() {
+    m_store->exec(
+        QStringLiteral("INSERT INTO parcely (user_id, uzemi, typ_parcely, druh_cislovani, "
+                       "cislo_1, kontrolovat) VALUES (1, 602582, 'PKN', 2, 345, 1), "
+                       "(1, 730556, 'PKN', 2, 346, 1)"));
+    m_dm->Obnovit_Query(m_dm->Parcely_Query);
+    TInsert_Form& e = editor();
+    Dataset& territories = m_dm->KatastralniUzemi_Query;
+    const auto shown = [&] {
+        return territories.currentRow() >= 0 ? territories.integer(QStringLiteral("ku_kod")) : 0;
+    };
+    const auto select = [&](int number) {
+        QVERIFY(m_dm->Parcely_Query.locate(QStringLiteral("cislo_1"), number));
+    };
+    select(346);
+    QCOMPARE(shown(), 730556);
+    select(345);
+    QCOMPARE(shown(), 602582);
+
+    // A change of territory thrown away: the list is back on the record's.
+    e.Parcely_DBNavigator->BtnClick(DBNavigator::Edit);
+    e.KU_Hledat_1_Edit->insert(QStringLiteral("Bohnice"));
+    QCOMPARE(shown(), 730556);
+    e.Parcely_DBNavigator->BtnClick(DBNavigator::Cancel);
+    QCOMPARE(shown(), 602582);
+    QCOMPARE(e.KU_Hledat_1_Edit->text(), QString());
+
+    // A new record has no territory until the user picks one.
+    e.Parcely_DBNavigator->BtnClick(DBNavigator::Insert);
+    QCOMPARE(shown(), 0);
+    QCOMPARE(e.KU1_DBGrid->selectionModel()->selectedRows().size(), 0);
+    e.KU_Hledat_1_Edit->insert(QStringLiteral("Braník"));
+    typeInto(e.DBEdit2, QStringLiteral("7"));
+    e.Parcely_DBNavigator->BtnClick(DBNavigator::Post);
+    // The saved record stays current, its territory shown.
+    QCOMPARE(m_dm->Parcely_Query.integer(QStringLiteral("cislo_1")), 7);
+    QCOMPARE(shown(), 727873);
+    QCOMPARE(e.KU1_DBGrid->currentIndex().row(), territories.currentRow());
+}
+
 void TestRecordEditor::unsavedWorkIsGuarded() {
     TInsert_Form& e = editor();
     const QString guard =
@@ -235,6 +338,14 @@ void TestRecordEditor::keyboardAlone() {
     TInsert_Form& e = editor();
     e.activateWindow();
     e.Parcely_DBNavigator->BtnClick(DBNavigator::Insert);
+    QVERIFY(e.KU_Hledat_1_Edit->hasFocus());
+    // Tabbing through the territory list picks nothing; an arrow key does.
+    QTest::keyClick(e.KU_Hledat_1_Edit, Qt::Key_Tab);
+    QVERIFY(e.KU1_DBGrid->hasFocus());
+    QCOMPARE(m_dm->KatastralniUzemi_Query.currentRow(), -1);
+    QTest::keyClick(e.KU1_DBGrid, Qt::Key_Down);
+    QCOMPARE(m_dm->KatastralniUzemi_Query.currentRow(), 0);
+    QTest::keyClick(e.KU1_DBGrid, Qt::Key_Backtab);
     QVERIFY(e.KU_Hledat_1_Edit->hasFocus());
     QTest::keyClicks(e.KU_Hledat_1_Edit, QStringLiteral("Benice"));
     QTest::keyClick(e.KU_Hledat_1_Edit, Qt::Key_Return);
@@ -497,6 +608,64 @@ void TestRecordEditor::captureRefusesANumberThatIsNone() {
     QCOMPARE(m_dm->Stavby_Query.integer(QStringLiteral("typ_stavby")), 2);
     QVERIFY(m_dm->Stavby_Query.value(QStringLiteral("cislo_stavby")).isNull());
     QCOMPARE(editor().currentKind(), RecordKind::Building);
+}
+
+void TestRecordEditor::captureTakesOnlyAPageOfItsKind_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("said"); // what the user is told
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("municipality"); // the current row's name; empty: none
+    const int building = static_cast<int>(RecordKind::Building);
+    const QString parcelPage = QStringLiteral(
+        "<html><body><h1>Informace o pozemku</h1><table><tr><td class=\"nazev\">Parcelní číslo:"
+        "</td><td>345</td></tr></table></body></html>");
+    const auto buildingPage = [](const char* municipality, const char* part) {
+        return QStringLiteral("<html><body><h1>Informace o stavbě</h1><table>"
+                              "<tr><td class=\"nazev\">Obec:</td><td>%1</td></tr>"
+                              "<tr><td class=\"nazev\">Část obce:</td><td>%2</td></tr>"
+                              "<tr><td class=\"nazev\">Stavba:</td><td><b>č. p. 45</b></td></tr>"
+                              "</table></body></html>")
+            .arg(QString::fromUtf8(municipality), QString::fromUtf8(part));
+    };
+    QTest::newRow("a parcel's page") << building << parcelPage
+                                     << "Stránka ukazuje pozemek, ne stavbu. Zvolte Uložit → "
+                                        "Uložit parcelu."
+                                     << false << "";
+    QTest::newRow("no object's page")
+        << building << "<html><body><h1>Vyhledání stavby</h1></body></html>"
+        << "Stránka neukazuje žádnou nemovitost. Otevřete na portálu stránku s informacemi o "
+           "objektu a zvolte Uložit → Uložit stavbu znovu."
+        << false << "";
+    QTest::newRow("its place in the code lists")
+        << building << buildingPage("Praha [554782]", "Běchovice [1520]") << "" << true << "Praha";
+    QTest::newRow("a municipality the code list lacks")
+        << building << buildingPage("Kocourkov [999999]", "Střed [77]")
+        << "Obec 999999 není v číselníku. Vyberte obec v seznamu." << true << "";
+}
+
+void TestRecordEditor::captureTakesOnlyAPageOfItsKind() {
+    QFETCH(int, kind);
+    QFETCH(QString, page);
+    QFETCH(QString, said);
+    QFETCH(bool, taken);
+    QFETCH(QString, municipality);
+    TInsert_Form& e = editor();
+    e.hide();
+    QCOMPARE(e.CaptureRecord(static_cast<RecordKind>(kind), page), taken);
+    QCOMPARE(m_messages->messages.value(0), said);
+    QCOMPARE(e.isVisible(), taken);
+    Dataset& q = m_dm->recordQuery(static_cast<RecordKind>(kind));
+    QCOMPARE(q.state(), taken ? Dataset::State::Insert : Dataset::State::Browse);
+    if (!taken)
+        return;
+    QCOMPARE(q.integer(QStringLiteral("cislo_stavby")), 45);
+    Dataset& municipalities = m_dm->Obce_Query;
+    QCOMPARE(municipalities.currentRow() >= 0 ? municipalities.text(QStringLiteral("obec_nazev"))
+                                              : QString(),
+             municipality);
+    if (!municipality.isEmpty())
+        QCOMPARE(m_dm->CastiObce_Query.integer(QStringLiteral("kod")), 1520);
 }
 
 int main(int argc, char* argv[]) {

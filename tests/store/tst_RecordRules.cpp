@@ -45,6 +45,8 @@ private slots:
     void saveWithoutAPlaceIsRefused();
     void unitWithBothNumbersMissingShowsOnlyTheFirstMessage();
     void savingBuildingCopiesMunicipalityAndPart();
+    void partIsChosenWhereTheMunicipalityHasParts_data();
+    void partIsChosenWhereTheMunicipalityHasParts();
     void editPutsLookupsOnTheRecord();
     void cancelClearsFlagAndSearchBox();
     void historyFollowsCurrentRow();
@@ -174,6 +176,37 @@ void TestRecordRules::savingBuildingCopiesMunicipalityAndPart() {
     QCOMPARE(row->value(QStringLiteral("cast_obce")).toLongLong(), kBechovice);
     s.refresh(q);
     QCOMPARE(q.recordCount(), 1);
+}
+
+void TestRecordRules::partIsChosenWhereTheMunicipalityHasParts_data() {
+    QTest::addColumn<qlonglong>("municipality");
+    QTest::addColumn<QString>("message"); // empty: saved without a part
+    QTest::newRow("parts listed, none picked") << kPraha << "Vyberte část obce.";
+    QTest::newRow("a municipality without parts") << 999001LL << "";
+}
+
+void TestRecordRules::partIsChosenWhereTheMunicipalityHasParts() {
+    QFETCH(qlonglong, municipality);
+    QFETCH(QString, message);
+    StoreFixture s;
+    s.exec(QStringLiteral("INSERT INTO kat_uzemi_obce VALUES (999002, 'Samota', 999001, "
+                          "'Samota', 'Okres')"));
+    s.refresh(s.dm.Obce_Query);
+    QVERIFY(s.dm.Obce_Query.locate(QStringLiteral("obec_kod"), municipality));
+    // The part list follows the municipality; its first part is nobody's choice.
+    QCOMPARE(s.dm.CastiObce_Query.currentRow(), -1);
+    Dataset& q = s.dm.Stavby_Query;
+    q.insert();
+    q.setValue(QStringLiteral("cislo_stavby"), 44);
+    if (!message.isEmpty()) {
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, q.post());
+        QCOMPARE(s.messages.messages, QStringList{message});
+        QVERIFY(q.isEditing());
+        return;
+    }
+    q.post();
+    QCOMPARE(s.scalar(QStringLiteral("SELECT obec FROM stavby")).toLongLong(), municipality);
+    QVERIFY(s.scalar(QStringLiteral("SELECT cast_obce FROM stavby")).isNull());
 }
 
 void TestRecordRules::editPutsLookupsOnTheRecord() {

@@ -172,6 +172,8 @@ void TestSqlOperations::lockedDatabaseFailsTheSaveAndKeepsTheEdit() {
     SqliteConnection other;
     other.open(s.folder.path() + Schema::databaseFileName());
     other.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    QVERIFY(s.dm.Obce_Query.locate(QStringLiteral("obec_kod"), 554782));
+    QVERIFY(s.dm.CastiObce_Query.locate(QStringLiteral("kod"), 1520));
     Dataset& q = s.dm.Stavby_Query;
     q.insert();
     q.setValue(QStringLiteral("cislo_stavby"), 8);
