@@ -32,6 +32,8 @@ int importRecords(const CommandLine& commandLine) {
     }
     try {
         const RecordImport import = RecordImport::read(path);
+        if (!import.note().isEmpty())
+            printConsoleLine(stdout, import.note());
         // The browser's window is never shown; it only holds the browser.
         TBrowser_Form browserForm(messages, dataFolder);
         BrowserSession portal(browserForm, dataFolder);

@@ -2,6 +2,7 @@
 
 #include "analysis/LogLines.h"
 #include "entry/FirstBaseline.h"
+#include "platform/CodePage1250.h"
 #include "platform/DurableFile.h"
 #include "platform/UserMessages.h"
 #include "portal/PortalSettings.h"
@@ -14,8 +15,10 @@
 #include "store/WatchedRecord.h"
 
 #include <QEventLoop>
+#include <QStringDecoder>
 #include <QTimer>
 
+#include <map>
 #include <optional>
 #include <variant>
 
@@ -87,9 +90,15 @@ std::optional<bool> yesNo(const QString& text) {
     return std::nullopt;
 }
 
-/// Saves one row through the record rules; the saved record's ID, or why it was refused.
-std::variant<int, QString> save(TDM1& dm, RowMessages& messages, RecordKind kind,
-                                const RecordImport::Row& row) {
+/// A row that names an object watched already: the record that watches it.
+struct SameObject {
+    int id;
+};
+
+/// Saves one row through the record rules; the saved record's ID, why it was refused, or
+/// the record that watches its object already.
+std::variant<int, QString, SameObject> save(TDM1& dm, RowMessages& messages, RecordKind kind,
+                                            const RecordImport::Row& row) {
     // The rules copy whichever code-list row is current: it must be the row's own.
     const KindTable& table = kindTable(kind);
     for (const PlaceColumn& place : table.places) {
@@ -126,6 +135,16 @@ std::variant<int, QString> save(TDM1& dm, RowMessages& messages, RecordKind kind
                     throw DatabaseError(reading.refused);
                 q.setValue(column, reading.value);
             }
+        }
+        // One record per object: the search values, the places as the rules will copy them.
+        WatchedRecord same = WatchedRecord::read(kind, q);
+        for (const PlaceColumn& place : table.places) {
+            const Dataset& list = dm.*place.list;
+            same.search[place.column] = list.currentRow() >= 0 ? list.text(place.code) : QString();
+        }
+        if (const std::optional<int> id = WatchedRecord::findSame(dm, same)) {
+            q.cancel();
+            return SameObject{*id};
         }
         messages.last.clear();
         q.post();
@@ -168,11 +187,20 @@ QStringList RecordImport::recordColumns() {
 }
 
 RecordImport RecordImport::read(const QString& path) {
-    QString text;
+    QByteArray bytes;
     try {
-        text = QString::fromUtf8(DurableFile::read(path));
+        bytes = DurableFile::read(path);
     } catch (const FileError& e) {
         throw ImportError(e.message());
+    }
+    RecordImport import;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    if (utf8.hasError()) {
+        // Czech spreadsheets save their CSV in Windows-1250.
+        text = CodePage1250::decode(bytes);
+        import.m_note =
+            QStringLiteral("Soubor %1 není v kódování UTF-8, načten jako Windows-1250.").arg(path);
     }
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
@@ -204,7 +232,6 @@ RecordImport RecordImport::read(const QString& path) {
             throw ImportError(
                 QStringLiteral("Záhlaví souboru %1 uvádí sloupec %2 dvakrát.").arg(path, c));
     }
-    RecordImport import;
     for (qsizetype i = headerLine + 1; i < lines.size(); ++i) {
         if (lines[i].trimmed().isEmpty())
             continue;
@@ -234,6 +261,7 @@ RecordImport::Summary RecordImport::run(const QString& dataFolder, PortalSession
     const std::chrono::seconds pause = PortalSettings::load(dataFolder).pause;
     Summary summary;
     int lookups = 0;
+    std::map<int, int> savedOn; // record ID → the line that saved it
     for (const Row& row : m_rows) {
         Outcome o;
         o.line = row.line;
@@ -243,9 +271,16 @@ RecordImport::Summary RecordImport::run(const QString& dataFolder, PortalSession
                         .arg(row.value(QStringLiteral("druh")));
         } else {
             o.record = describe(*kind, row);
-            const std::variant<int, QString> saved = save(dm, messages, *kind, row);
+            const std::variant<int, QString, SameObject> saved = save(dm, messages, *kind, row);
             if (const QString* why = std::get_if<QString>(&saved)) {
                 o.why = *why;
+            } else if (const SameObject* same = std::get_if<SameObject>(&saved)) {
+                o.result = Outcome::Result::Skipped;
+                const auto line = savedOn.find(same->id);
+                o.why =
+                    line != savedOn.end()
+                        ? QStringLiteral("stejná nemovitost je už na řádku %1.").arg(line->second)
+                        : QStringLiteral("tato nemovitost se už sleduje.");
             } else if (!summary.portalRefusal.isEmpty()) {
                 o.result = Outcome::Result::SavedWithout;
                 o.why = QStringLiteral("portál odmítl dřívější dotaz");
@@ -253,6 +288,7 @@ RecordImport::Summary RecordImport::run(const QString& dataFolder, PortalSession
                 if (lookups++ > 0)
                     pauseFor(pause); // a person's pace, as in a check run
                 o.result = Outcome::Result::SavedWithout;
+                savedOn[std::get<int>(saved)] = row.line;
                 try {
                     const FirstBaseline baseline =
                         StoreFirstBaseline(dm, session, *kind, std::get<int>(saved));
@@ -279,6 +315,9 @@ RecordImport::Summary RecordImport::run(const QString& dataFolder, PortalSession
         case Outcome::Result::Refused:
             ++summary.refused;
             break;
+        case Outcome::Result::Skipped:
+            ++summary.skipped;
+            break;
         }
         summary.rows.push_back(o);
         if (progress &&
@@ -300,6 +339,8 @@ QString RecordImport::Outcome::text() const {
         return head + QStringLiteral(": uloženo bez výchozího stavu – %1 Výchozí stav se "
                                      "zaznamená při příští kontrole.")
                           .arg(why.isEmpty() ? QStringLiteral("portál nebyl dotázán.") : why);
+    case Result::Skipped:
+        return head + QStringLiteral(": přeskočeno – %1").arg(why);
     case Result::Refused:
         break;
     }
@@ -315,11 +356,12 @@ QString RecordImport::Summary::refusalText() const {
 
 QString RecordImport::Summary::text() const {
     return QStringLiteral("Celkem řádků: %1; uloženo s výchozím stavem: %2, bez výchozího stavu: "
-                          "%3, odmítnuto: %4.%5")
+                          "%3, odmítnuto: %4%5.%6")
         .arg(rows.size())
         .arg(baselines)
         .arg(without)
         .arg(refused)
+        .arg(skipped > 0 ? QStringLiteral(", přeskočeno: %1").arg(skipped) : QString())
         .arg(stopped ? QStringLiteral(" Import byl přerušen.") : QString());
 }
 

@@ -24,8 +24,11 @@ public:
 class RecordImport {
 public:
     /// Reads and checks a UTF-8 CSV file whose header names `druh` and record columns,
-    /// separated by ";" or "," (whichever the header uses). Throws ImportError.
+    /// separated by ";" or "," (whichever the header uses); a file that is not UTF-8 is read
+    /// as Windows-1250, and note() says so. Throws ImportError.
     static RecordImport read(const QString& path);
+    /// What the user is to know of how the file was read; empty when nothing.
+    const QString& note() const { return m_note; }
 
     struct Row {
         int line = 0;                                   ///< in the file, the header being line 1
@@ -35,7 +38,12 @@ public:
     const std::vector<Row>& rows() const { return m_rows; }
 
     struct Outcome {
-        enum class Result { Baseline, SavedWithout, Refused };
+        enum class Result {
+            Baseline,
+            SavedWithout,
+            Refused,
+            Skipped, ///< its object is watched already, by an earlier row or record
+        };
         int line = 0;
         Result result = Result::Refused;
         QString record; ///< the record as a user names it ("parcela 345/6, k. ú. 602582")
@@ -48,6 +56,7 @@ public:
         int baselines = 0;
         int without = 0;
         int refused = 0;
+        int skipped = 0;
         QString portalRefusal; ///< why the portal refused and was asked no more; empty if not
         bool stopped = false;  ///< the user stopped the import
         QString text() const;  ///< the closing total
@@ -67,6 +76,7 @@ public:
 
 private:
     std::vector<Row> m_rows;
+    QString m_note;
 };
 
 } // namespace veritam

@@ -417,8 +417,10 @@ void TInsert_Form::ImportRecordsClick() {
 void TInsert_Form::importRecords(const QString& path) {
     TDM1& dm = m_parts->dm;
     RecordImport::Summary summary;
+    QString note;
     try {
         const RecordImport import = RecordImport::read(path);
+        note = import.note();
         QProgressDialog progress(QStringLiteral("Načítám seznam a hledám záznamy na portálu…"),
                                  QStringLiteral("Přerušit"), 0,
                                  static_cast<int>(import.rows().size()), this);
@@ -439,6 +441,8 @@ void TInsert_Form::importRecords(const QString& path) {
         dm.Obnovit_Query(dm.recordQuery(kind));
     // The rows that need the user, the first few of them, below the total.
     QStringList lines{summary.text()};
+    if (!note.isEmpty())
+        lines.prepend(note);
     if (!summary.portalRefusal.isEmpty())
         lines.append(summary.refusalText());
     int shown = 0;

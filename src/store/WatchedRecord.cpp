@@ -37,4 +37,20 @@ std::optional<WatchedRecord> WatchedRecord::load(TDM1& dm, RecordKind kind, int 
     return read(kind, *row);
 }
 
+std::optional<int> WatchedRecord::findSame(TDM1& dm, const WatchedRecord& record) {
+    const KindTable& k = kindTable(record.kind);
+    // Compared as the search gives them, as text: an empty number and none are alike.
+    QString sql = QStringLiteral("SELECT ID FROM ") + k.recordTable + QStringLiteral(" WHERE 1");
+    for (qsizetype i = 0; i < k.searchColumns.size(); ++i)
+        sql += QStringLiteral(" AND IFNULL(CAST(%1 AS TEXT), '') = ?%2")
+                   .arg(k.searchColumns[i])
+                   .arg(i + 1);
+    SqliteStatement same(dm.ADOConnection, sql + QStringLiteral(" ORDER BY ID LIMIT 1"));
+    for (qsizetype i = 0; i < k.searchColumns.size(); ++i)
+        same.bind(static_cast<int>(i) + 1, record.value(k.searchColumns[i]));
+    if (!same.step())
+        return std::nullopt;
+    return same.value(0).toInt();
+}
+
 } // namespace veritam

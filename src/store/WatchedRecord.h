@@ -36,6 +36,9 @@ struct WatchedRecord {
     static WatchedRecord read(RecordKind kind, const Dataset& row);
     /// Record `id` as stored now; nothing when it is gone. Throws DatabaseError.
     static std::optional<WatchedRecord> load(TDM1& dm, RecordKind kind, int id);
+    /// The ID of a watched record of the same kind that the portal would find by the same
+    /// search values: the same object. Nothing when there is none. Throws DatabaseError.
+    static std::optional<int> findSame(TDM1& dm, const WatchedRecord& record);
 };
 
 } // namespace veritam

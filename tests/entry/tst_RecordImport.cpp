@@ -44,6 +44,7 @@ private slots:
     void initTestCase();
     void importedRecordsAreWatchedFromTheStart();
     void badRowsAreRefusedAndTheRestSaved();
+    void aSpreadsheetsListWithAnObjectTwice();
     void badHeaderChangesNothing_data();
     void badHeaderChangesNothing();
 
@@ -154,6 +155,41 @@ void TestRecordImport::badRowsAreRefusedAndTheRestSaved() {
     QCOMPARE(imported.lines, expected);
     OpenedStore s(folder);
     QCOMPARE(s.scalar(QStringLiteral("SELECT COUNT(*) FROM parcely")).toInt(), 3);
+}
+
+void TestRecordImport::aSpreadsheetsListWithAnObjectTwice() {
+    PreparedFolder prepared(true);
+    const QString folder = prepared.folder.path();
+    saveAccount(folder);
+    {
+        OpenedStore s(folder); // building parcel st. 12 is watched already
+        s.exec(QStringLiteral("INSERT INTO parcely (user_id, uzemi, typ_parcely, puvod_parcely, "
+                              "druh_cislovani, cislo_1, kontrolovat) VALUES (1, 602582, 'PKN', 4, "
+                              "1, 12, 1)"));
+    }
+    // As a Czech spreadsheet saves it: Windows-1250.
+    const QString list = writeList(prepared.folder, "druh;uzemi;druh_cislovani;cislo_1;nazev\r\n"
+                                                    "parcela;602582;2;346;\x8Elu\x9Dou\xE8k\xFD "
+                                                    "k\xF9\xF2\r\n"
+                                                    "parcela;602582;;346;znovu\r\n"
+                                                    "parcela;602582;1;12;stavební\r\n");
+    const ProgramRun imported =
+        runProgram({QStringLiteral("--import-records"), list, QStringLiteral("--files"), folder});
+    QVERIFY2(imported.exitCode == 0, qPrintable(imported.lines.join(u'\n') + imported.err));
+    const QStringList expected = {
+        QStringLiteral("Soubor %1 není v kódování UTF-8, načten jako Windows-1250.").arg(list),
+        QStringLiteral("Řádek 2 (parcela 346, k. ú. 602582): uloženo s výchozím stavem."),
+        QStringLiteral("Řádek 3 (parcela 346, k. ú. 602582): přeskočeno – stejná nemovitost je "
+                       "už na řádku 2."),
+        QStringLiteral("Řádek 4 (parcela st. 12, k. ú. 602582): přeskočeno – tato nemovitost se "
+                       "už sleduje."),
+        QStringLiteral("Celkem řádků: 3; uloženo s výchozím stavem: 1, bez výchozího stavu: 0, "
+                       "odmítnuto: 0, přeskočeno: 2.")};
+    QCOMPARE(imported.lines, expected);
+    OpenedStore s(folder);
+    QCOMPARE(s.scalar(QStringLiteral("SELECT COUNT(*) FROM parcely")).toInt(), 2);
+    QCOMPARE(s.scalar(QStringLiteral("SELECT nazev FROM parcely WHERE cislo_1 = 346")).toString(),
+             QStringLiteral("Žluťoučký kůň"));
 }
 
 void TestRecordImport::badHeaderChangesNothing_data() {
