@@ -1,6 +1,6 @@
 // Shows the program at work on the portal simulator's demo objects, offscreen, and saves
 // pictures of its windows: the main window after a check that found a change, the record
-// editor and the change history with what changed.
+// editor after a save and the change history on the date clicked, with what changed.
 #include "PortalSimulator.h"
 #include "TestSupport.h"
 
@@ -21,6 +21,8 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLineEdit>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -84,16 +86,27 @@ void save(QWidget& window, const QString& file) {
     std::printf("%s\n", qPrintable(file));
 }
 
-/// Runs `open`, which shows a modal window, saves a picture of `window` once `ready` says
-/// so (at most after 20 s), unless `file` is empty, and closes it.
+/// Runs `open`, which shows a modal window, does there what `use` does, saves a picture of
+/// `window` once `ready` says so (at most after 20 s), unless `file` is empty, and closes it.
 void whileOpen(
     QWidget& window, const QString& file, const std::function<void()>& open,
-    const std::function<bool()>& ready = [] { return true; }) {
+    const std::function<bool()>& ready = [] { return true; },
+    const std::function<void()>& use = {}) {
     QTimer poll;
     QElapsedTimer waited;
     waited.start();
+    bool used = !use;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!window.isVisible() || (!ready() && waited.elapsed() < 20000))
+        if (!window.isVisible())
+            return;
+        if (!used) {
+            poll.stop(); // `use` may wait for pages of its own
+            use();
+            used = true;
+            poll.start();
+            return;
+        }
+        if (!ready() && waited.elapsed() < 20000)
             return;
         poll.stop();
         QTest::qWait(300); // the last paint
@@ -147,8 +160,21 @@ int main(int argc, char* argv[]) {
     QTest::qWait(300);
     save(form, out + QStringLiteral("hlavni-okno.png"));
 
-    whileOpen(*app.Insert_Form, out + QStringLiteral("zaznamy.png"),
-              [&] { form.Insert_Button->click(); });
+    // The editor after a record was saved: it stays current, its territory shown.
+    TInsert_Form& editor = *app.Insert_Form;
+    whileOpen(
+        editor, out + QStringLiteral("zaznamy.png"), [&] { form.Insert_Button->click(); },
+        [] { return true; },
+        [&] {
+            app.DM1->Parcely_Query.locate(QStringLiteral("nazev"), QStringLiteral("Dvůr"));
+            editor.Parcely_DBNavigator->BtnClick(DBNavigator::Edit);
+            editor.DBEdit4->setFocus();
+            editor.DBEdit4->end(false);
+            QTest::keyClicks(editor.DBEdit4, QStringLiteral(" a stodola"));
+            editor.Parcely_DBNavigator->BtnClick(DBNavigator::Post);
+        });
+    if (!messages.errors.isEmpty())
+        qFatal("%s", qPrintable(messages.errors.join(u'\n')));
 
     // The history of the record of the focused list.
     form.activateWindow();
@@ -159,9 +185,17 @@ int main(int argc, char* argv[]) {
     bool loaded = false;
     QObject::connect(app.Zmeny_Form->WebBrowser1, &QWebEngineView::loadFinished,
                      [&loaded] { loaded = true; });
+    // A click on the older date shows that day's page and what it changed.
     whileOpen(
         *app.Zmeny_Form, out + QStringLiteral("historie.png"),
-        [&] { form.OtevriHistorii_button->click(); }, [&loaded] { return loaded; });
+        [&] { form.OtevriHistorii_button->click(); }, [&loaded] { return loaded; },
+        [&] {
+            QTest::qWaitFor([&loaded] { return loaded; }, 20000);
+            loaded = false;
+            QTableView& dates = *app.Zmeny_Form->Zmeny_DBGrid;
+            QTest::mouseClick(dates.viewport(), Qt::LeftButton, {},
+                              dates.visualRect(dates.model()->index(1, 0)).center());
+        });
 
     // The account window with a stored password, and the notice before the first portal use.
     whileOpen(*app.About_Form, out + QStringLiteral("prihlaseni.png"),
