@@ -190,7 +190,8 @@ int main(int argc, char* argv[]) {
         *app.Zmeny_Form, out + QStringLiteral("historie.png"),
         [&] { form.OtevriHistorii_button->click(); }, [&loaded] { return loaded; },
         [&] {
-            QTest::qWaitFor([&loaded] { return loaded; }, 20000);
+            if (!QTest::qWaitFor([&loaded] { return loaded; }, 20000))
+                qFatal("the history's page was not shown");
             loaded = false;
             QTableView& dates = *app.Zmeny_Form->Zmeny_DBGrid;
             QTest::mouseClick(dates.viewport(), Qt::LeftButton, {},
