@@ -294,6 +294,8 @@ QString information(const QString& user, const Object& o, const PortalState& sta
                                                 : QStringLiteral("Budova s číslem popisným"));
         }
     }
+    if (o.lv > 0)
+        labels += label(QStringLiteral("Číslo LV:"), QString::number(o.lv));
     QString pending;
     for (const QString& number : o.proceedings) // each with a link that lasts one page
         pending += QStringLiteral("%1<a href=\"/Rizeni?t=%2\">%3</a>")

@@ -4,6 +4,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
+
 namespace portalsim {
 
 namespace {
@@ -36,6 +38,28 @@ std::vector<Place> places(const QJsonValue& v) {
                           p[QStringLiteral("name")].toString()});
     return result;
 }
+
+} // namespace
+
+Proceeding proceedingOf(const QString& number) {
+    // V-1234/2026-101: the type, the number, the year and the office give a stable id.
+    static const QStringList types = {QStringLiteral("V"), QStringLiteral("Z"),
+                                      QStringLiteral("PGP"), QStringLiteral("PD"),
+                                      QStringLiteral("ZPV")};
+    const QStringList parts = QString(number).replace(u'/', u'-').split(u'-');
+    Proceeding p;
+    p.number = number;
+    if (parts.size() == 4) {
+        const qint64 type = std::max<qint64>(types.indexOf(parts[0]), 0) + 1;
+        p.id = ((type * 1000 + parts[3].toLongLong()) * 10000 + parts[2].toLongLong()) * 100000 +
+               parts[1].toLongLong();
+    }
+    p.received = QStringLiteral("2026-12-01");
+    p.state = QStringLiteral("Probíhá zpracování");
+    return p;
+}
+
+namespace {
 
 bool matches(const Place& p, const QString& codeOrName) {
     return QString::number(p.code) == codeOrName.trimmed() ||
@@ -91,9 +115,52 @@ PortalState PortalState::load(const QString& path) {
         for (const QJsonValue number : j[QStringLiteral("proceedings")].toArray())
             object.proceedings.append(number.toString());
         object.fault = j[QStringLiteral("fault")].toString();
+        object.iskn = j.contains(QStringLiteral("iskn"))
+                          ? static_cast<qint64>(j[QStringLiteral("iskn")].toDouble())
+                          : 1000001 + static_cast<qint64>(state.objects.size());
+        object.lv = static_cast<qint64>(j[QStringLiteral("lv")].toDouble());
+        object.apiFault = j[QStringLiteral("apiFault")].toString();
         state.objects.push_back(object);
     }
+    const QJsonObject api = root.value(QStringLiteral("api")).toObject();
+    state.api.key = api.value(QStringLiteral("key")).toString(state.api.key);
+    state.api.limit = api.value(QStringLiteral("limit")).toInt(state.api.limit);
+    state.api.usedBefore = api.value(QStringLiteral("usedBefore")).toInt(0);
+    state.api.expires = api.value(QStringLiteral("expires")).toString(state.api.expires);
+    for (const QJsonValue p : root[QStringLiteral("proceedingDetails")].toArray()) {
+        Proceeding d = proceedingOf(p[QStringLiteral("number")].toString());
+        if (p.toObject().contains(QStringLiteral("id")))
+            d.id = static_cast<qint64>(p[QStringLiteral("id")].toDouble());
+        d.received = p.toObject().value(QStringLiteral("received")).toString(d.received);
+        d.state = p.toObject().value(QStringLiteral("state")).toString(d.state);
+        state.proceedings.push_back(d);
+    }
     return state;
+}
+
+const Object* PortalState::objectByIskn(qint64 iskn) const {
+    for (const Object& o : objects)
+        if (o.iskn == iskn)
+            return &o;
+    return nullptr;
+}
+
+Proceeding PortalState::proceeding(const QString& number) const {
+    for (const Proceeding& p : proceedings)
+        if (p.number == number)
+            return p;
+    return proceedingOf(number);
+}
+
+Proceeding PortalState::proceeding(qint64 id) const {
+    for (const Proceeding& p : proceedings)
+        if (p.id == id)
+            return p;
+    for (const Object& o : objects)
+        for (const QString& number : o.proceedings)
+            if (proceedingOf(number).id == id)
+                return proceeding(number);
+    return {};
 }
 
 const Place* PortalState::territory(const QString& codeOrName) const {

@@ -42,6 +42,30 @@ struct Object {
     /// its sections), "foreign", "protection" (the traffic
     /// protection's page with status 200), or empty.
     QString fault;
+    /// The authority's id of the object (the API's and the portal's direct address);
+    /// 1000001, 1000002, … in the order of the objects unless the state gives "iskn".
+    qint64 iskn = 0;
+    /// The number of its title deed (LV); 0: none shown.
+    qint64 lv = 0;
+    /// The API's fault for this object: "http500", "delay:MS", "badbody" (a body of
+    /// another shape), or empty.
+    QString apiFault;
+};
+
+/// A proceeding under way, as the API's detail gives it.
+struct Proceeding {
+    QString number;   ///< "V-1234/2026-101"
+    qint64 id = 0;    ///< derived from the number unless the state gives one
+    QString received; ///< "2026-12-01"
+    QString state;    ///< "Probíhá zpracování"
+};
+
+/// The API's account: the key it takes, its daily limit and the calls already made.
+struct ApiAccount {
+    QString key = QStringLiteral("klic-api"); ///< empty: any key
+    int limit = 500;
+    int usedBefore = 0; ///< calls counted before the simulator started
+    QString expires = QStringLiteral("2027-12-31T00:00:00+01:00");
 };
 
 struct Place {
@@ -55,6 +79,10 @@ struct Municipality {
     std::vector<Place> parts;
     bool partList = true; ///< the building search page offers the part list
 };
+
+/// A proceeding's detail from its number alone: a stable id, received 1 December 2026,
+/// "Probíhá zpracování".
+Proceeding proceedingOf(const QString& number);
 
 /// The simulator's world, read from the JSON state file on every request, so that a
 /// test may change it between two lookups.
@@ -75,12 +103,19 @@ struct PortalState {
     std::vector<Place> territories;
     std::vector<Municipality> municipalities;
     std::vector<Object> objects;
+    ApiAccount api;
+    /// Details of proceedings by number; a number without one gets defaults.
+    std::vector<Proceeding> proceedings;
 
     static PortalState load(const QString& path);
 
     const Place* territory(const QString& codeOrName) const;
     const Municipality* municipality(const QString& codeOrName) const;
     const Object* object(const QString& id) const;
+    const Object* objectByIskn(qint64 iskn) const;
+    /// The detail of a proceeding by its number, or by its id; empty number when unknown.
+    Proceeding proceeding(const QString& number) const;
+    Proceeding proceeding(qint64 id) const;
 };
 
 } // namespace portalsim

@@ -1,0 +1,424 @@
+// veritam-api-sim: plays the authority's REST API (API KN) on loopback, serving the objects
+// of the portal simulator's state file, read anew on every request, so that the portal and
+// the API agree. Every request is logged as one JSON line.
+//
+//   veritam-api-sim --state FILE [--port N] [--log FILE] [--until-stdin-closes]
+//
+// Paths below /api/v1 as the authority documents them: the searches and details of
+// parcels, buildings and units, the detail of a proceeding, the account's state. The key
+// is the header "ApiKey"; every call with a good key counts against the daily limit, and a
+// call beyond it gets 429. The first line printed is "listening on PORT".
+#include "PortalState.h"
+
+#include <httplib.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+using namespace portalsim;
+
+namespace {
+
+QJsonObject kodNazev(qint64 kod, const QString& nazev) {
+    return {{QStringLiteral("kod"), kod}, {QStringLiteral("nazev"), nazev}};
+}
+
+/// A stable code for a protection's name.
+qint64 codeOf(const QString& name) {
+    qint64 code = 0;
+    for (const QChar c : name)
+        code = (code * 31 + c.unicode()) % 997;
+    return code + 1;
+}
+
+QJsonValue lvOf(const Object& o, const QJsonObject& territory) {
+    if (o.lv <= 0)
+        return QJsonValue::Null;
+    return QJsonObject{{QStringLiteral("id"), 990000 + o.lv},
+                       {QStringLiteral("cislo"), o.lv},
+                       {QStringLiteral("katastralniUzemi"), territory}};
+}
+
+QJsonArray protectionOf(const Object& o) {
+    QJsonArray result;
+    for (const QStringList& row : o.protection)
+        if (!row.isEmpty())
+            result.append(kodNazev(codeOf(row.first()), row.first()));
+    return result;
+}
+
+QJsonArray proceedingsOf(const Object& o, const PortalState& state) {
+    QJsonArray result;
+    for (const QString& number : o.proceedings) {
+        const Proceeding p = state.proceeding(number);
+        const QStringList parts = QString(number).replace(u'/', u'-').split(u'-');
+        if (parts.size() != 4)
+            continue;
+        result.append(QJsonObject{{QStringLiteral("id"), p.id},
+                                  {QStringLiteral("typRizeni"), parts[0]},
+                                  {QStringLiteral("poradoveCislo"), parts[1].toLongLong()},
+                                  {QStringLiteral("rok"), parts[2].toLongLong()},
+                                  {QStringLiteral("kodPracoviste"), parts[3].toLongLong()}});
+    }
+    return result;
+}
+
+QString partName(const PortalState& state, const Object& o) {
+    if (const Municipality* m = state.municipality(QString::number(o.municipality)))
+        for (const Place& p : m->parts)
+            if (p.code == o.part)
+                return p.name;
+    return QStringLiteral("?");
+}
+
+QJsonObject buildingDef(const PortalState& state, const Object& o) {
+    return {{QStringLiteral("id"), o.iskn + 500000},
+            {QStringLiteral("typStavby"),
+             kodNazev(o.buildingType, o.buildingType == 2 ? QStringLiteral("Budova s číslem "
+                                                                           "evidenčním")
+                                                          : QStringLiteral("Budova s číslem "
+                                                                           "popisným"))},
+            {QStringLiteral("cislaDomovni"), QJsonArray{o.building.toLongLong()}},
+            {QStringLiteral("castObce"), kodNazev(o.part, partName(state, o))}};
+}
+
+/// The object as the API's detail gives it: the documented fields and some noise.
+QJsonObject objectJson(const PortalState& state, const Object& o) {
+    const QJsonObject point{{QStringLiteral("x"), -743123.45}, {QStringLiteral("y"), -1043987.65}};
+    if (o.kind == QLatin1String("parcel")) {
+        const Place* t = state.territory(QString::number(o.territory));
+        const QJsonObject territory = kodNazev(o.territory, t ? t->name : QStringLiteral("?"));
+        return {
+            {QStringLiteral("id"), o.iskn},
+            {QStringLiteral("typParcely"), o.type},
+            {QStringLiteral("druhCislovaniParcely"), o.numbering},
+            {QStringLiteral("kmenoveCisloParcely"), o.number.toLongLong()},
+            {QStringLiteral("poddeleniCislaParcely"),
+             o.subdivision.isEmpty() ? QJsonValue::Null : QJsonValue(o.subdivision.toLongLong())},
+            {QStringLiteral("dilParcely"), QJsonValue::Null},
+            {QStringLiteral("katastralniUzemi"), territory},
+            {QStringLiteral("zdrojParcelyZE"),
+             o.type == QLatin1String("PZE") ? QJsonValue(o.source.toLongLong()) : QJsonValue::Null},
+            {QStringLiteral("vymera"), o.area.toLongLong()},
+            {QStringLiteral("zpusobUrceniVymery"), kodNazev(2, QStringLiteral("Graficky"))},
+            {QStringLiteral("druhPozemku"), kodNazev(2, QStringLiteral("Orná půda"))},
+            {QStringLiteral("zpusobVyuziti"), QJsonValue::Null},
+            {QStringLiteral("lv"), lvOf(o, territory)},
+            {QStringLiteral("mapovyList"),
+             QJsonObject{{QStringLiteral("kod"), 12345},
+                         {QStringLiteral("oznaceni"), QStringLiteral("PRAHA 9-1/2")}}},
+            {QStringLiteral("stavba"), QJsonValue::Null},
+            {QStringLiteral("pravoStavby"), QJsonValue::Null},
+            {QStringLiteral("definicniBod"), point},
+            {QStringLiteral("zpusobyOchrany"), protectionOf(o)},
+            {QStringLiteral("bpej"), QJsonArray{}},
+            {QStringLiteral("rizeniPlomby"), proceedingsOf(o, state)}};
+    }
+    const Municipality* m = state.municipality(QString::number(o.municipality));
+    const QJsonObject territory =
+        kodNazev(o.municipality, m ? m->name : QStringLiteral("?")); // the LV's, roughly
+    if (o.kind == QLatin1String("building")) {
+        QJsonObject b = buildingDef(state, o);
+        b[QStringLiteral("id")] = o.iskn;
+        b.insert(QStringLiteral("obec"), territory);
+        b.insert(QStringLiteral("docasna"), false);
+        b.insert(QStringLiteral("typyVazby"), QStringLiteral("PostavenaNaPozemku"));
+        b.insert(QStringLiteral("lv"), lvOf(o, territory));
+        b.insert(QStringLiteral("pravoStavby"), QJsonValue::Null);
+        b.insert(QStringLiteral("definicniBod"), point);
+        b.insert(QStringLiteral("jednotky"), QJsonArray{});
+        b.insert(QStringLiteral("zpusobVyuziti"), kodNazev(6, QStringLiteral("Rodinný dům")));
+        b.insert(QStringLiteral("zpusobyOchrany"), protectionOf(o));
+        b.insert(QStringLiteral("parcely"), QJsonArray{});
+        b.insert(QStringLiteral("adresniMista"), QJsonArray{});
+        b.insert(QStringLiteral("rizeniPlomby"), proceedingsOf(o, state));
+        return b;
+    }
+    const QStringList share = o.share.split(u'/');
+    return {{QStringLiteral("id"), o.iskn},
+            {QStringLiteral("cisloJednotky"), o.unit.toLongLong()},
+            {QStringLiteral("typJednotky"), kodNazev(2, QStringLiteral("Byt"))},
+            {QStringLiteral("zpusobVyuziti"), kodNazev(7, QStringLiteral("Bydlení"))},
+            {QStringLiteral("zpusobyOchrany"), protectionOf(o)},
+            {QStringLiteral("podilNaSpolecnychCastechDomu"),
+             share.size() == 2
+                 ? QJsonValue(QJsonObject{{QStringLiteral("citatel"), share[0].toLongLong()},
+                                          {QStringLiteral("jmenovatel"), share[1].toLongLong()}})
+                 : QJsonValue::Null},
+            {QStringLiteral("lv"), lvOf(o, territory)},
+            {QStringLiteral("vymezenaVeStavbe"), buildingDef(state, o)},
+            {QStringLiteral("rizeniPlomby"), proceedingsOf(o, state)}};
+}
+
+struct Simulator {
+    QString statePath;
+    QString logPath;
+    std::mutex mutex;
+    std::atomic<int> served{0}; ///< calls with a good key since the start
+
+    PortalState state() const { return PortalState::load(statePath); }
+
+    void log(const httplib::Request& req, int status) {
+        QJsonObject params;
+        for (const auto& [key, value] : req.params)
+            params.insert(QString::fromStdString(key), QString::fromStdString(value));
+        const QJsonObject entry{{QStringLiteral("time"), QDateTime::currentMSecsSinceEpoch()},
+                                {QStringLiteral("method"), QString::fromStdString(req.method)},
+                                {QStringLiteral("path"), QString::fromStdString(req.path)},
+                                {QStringLiteral("params"), params},
+                                {QStringLiteral("status"), status}};
+        const std::lock_guard lock(mutex);
+        QFile file(logPath);
+        if (!logPath.isEmpty() && file.open(QIODevice::Append))
+            file.write(QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n');
+    }
+
+    static void json(httplib::Response& res, const QJsonValue& body, int status = 200) {
+        res.status = status;
+        const QByteArray text = body.isArray()
+                                    ? QJsonDocument(body.toArray()).toJson(QJsonDocument::Compact)
+                                    : QJsonDocument(body.toObject()).toJson(QJsonDocument::Compact);
+        res.set_content(text.toStdString(), "application/json; charset=utf-8");
+    }
+
+    static void problem(httplib::Response& res, int status, const QString& title) {
+        json(res, QJsonObject{{QStringLiteral("title"), title}, {QStringLiteral("status"), status}},
+             status);
+    }
+
+    int calls(const PortalState& st) const { return st.api.usedBefore + served; }
+
+    QJsonObject envelope(const PortalState& st, const QJsonValue& data) const {
+        return {{QStringLiteral("data"), data},
+                {QStringLiteral("zpravy"), QJsonArray{}},
+                {QStringLiteral("aktualnostDatK"), QStringLiteral("2026-12-01T23:59:00")},
+                {QStringLiteral("provedenoVolani"), calls(st)}};
+    }
+
+    static QString param(const httplib::Request& req, const char* name) {
+        return req.has_param(name) ? QString::fromStdString(req.get_param_value(name)) : QString();
+    }
+
+    /// One object's answer with its faults; false when the fault answered already.
+    static bool faulty(const Object& o, httplib::Response& res) {
+        if (o.apiFault == QLatin1String("http500")) {
+            problem(res, 500, QStringLiteral("Internal Server Error"));
+            return true;
+        }
+        if (o.apiFault.startsWith(QLatin1String("delay:")))
+            std::this_thread::sleep_for(std::chrono::milliseconds(o.apiFault.mid(6).toInt()));
+        return false;
+    }
+
+    QJsonValue objectOrFault(const PortalState& st, const Object& o) const {
+        if (o.apiFault == QLatin1String("badbody"))
+            return QJsonObject{{QStringLiteral("id"), QStringLiteral("nečíslo")},
+                               {QStringLiteral("neznamePole"), true}};
+        return objectJson(st, o);
+    }
+
+    void handle(const httplib::Request& req, httplib::Response& res) {
+        const PortalState st = state();
+        const QString path = QString::fromStdString(req.path);
+        const QString key = QString::fromStdString(req.get_header_value("ApiKey"));
+        if (key.isEmpty() || (!st.api.key.isEmpty() && key != st.api.key)) {
+            problem(res, 401, QStringLiteral("Unauthorized"));
+            return log(req, res.status);
+        }
+        if (path == QLatin1String("/api/v1/AplikacniSluzby/StavUctu")) {
+            ++served;
+            json(res, QJsonObject{{QStringLiteral("aktualniObdobi"), QStringLiteral("den")},
+                                  {QStringLiteral("provedenoVolani"), calls(st)},
+                                  {QStringLiteral("limitVolani"), st.api.limit},
+                                  {QStringLiteral("expiraceApiKey"), st.api.expires}});
+            return log(req, res.status);
+        }
+        if (calls(st) >= st.api.limit) {
+            problem(res, 429, QStringLiteral("Too Many Requests"));
+            return log(req, res.status);
+        }
+        ++served;
+        answer(st, path, req, res);
+        log(req, res.status);
+    }
+
+    void answer(const PortalState& st, const QString& path, const httplib::Request& req,
+                httplib::Response& res) {
+        static const QString base = QStringLiteral("/api/v1/");
+        if (!path.startsWith(base))
+            return problem(res, 404, QStringLiteral("Not Found"));
+        const QStringList parts = path.mid(base.size()).split(u'/');
+        if (parts.size() != 2)
+            return problem(res, 404, QStringLiteral("Not Found"));
+        const QString& group = parts[0];
+        static const std::map<QString, QString> kinds = {
+            {QStringLiteral("Parcely"), QStringLiteral("parcel")},
+            {QStringLiteral("Stavby"), QStringLiteral("building")},
+            {QStringLiteral("Jednotky"), QStringLiteral("unit")}};
+        if (group == QLatin1String("Rizeni")) {
+            const Proceeding p = st.proceeding(parts[1].toLongLong());
+            if (p.number.isEmpty())
+                return problem(res, 404, QStringLiteral("Not Found"));
+            const QStringList n = QString(p.number).replace(u'/', u'-').split(u'-');
+            return json(
+                res,
+                envelope(st, QJsonObject{
+                                 {QStringLiteral("id"), p.id},
+                                 {QStringLiteral("typRizeni"), n.value(0)},
+                                 {QStringLiteral("poradoveCislo"), n.value(1).toLongLong()},
+                                 {QStringLiteral("rok"), n.value(2).toLongLong()},
+                                 {QStringLiteral("kodPracoviste"), n.value(3).toLongLong()},
+                                 {QStringLiteral("datumPrijeti"), p.received},
+                                 {QStringLiteral("stav"), p.state},
+                                 {QStringLiteral("stavUhrady"), QStringLiteral("U")},
+                                 {QStringLiteral("provedeneOperace"),
+                                  QJsonArray{QJsonObject{
+                                      {QStringLiteral("nazev"), QStringLiteral("Založení řízení")},
+                                      {QStringLiteral("datumProvedeni"), p.received}}}},
+                                 {QStringLiteral("navazanaRizeni"), QJsonArray{}},
+                                 {QStringLiteral("poznamky"), QJsonArray{}}}));
+        }
+        const auto kind = kinds.find(group);
+        if (kind == kinds.end())
+            return problem(res, 404, QStringLiteral("Not Found"));
+        if (parts[1] != QLatin1String("Vyhledani")) {
+            bool number = false;
+            const qint64 id = parts[1].toLongLong(&number);
+            const Object* o = number ? st.objectByIskn(id) : nullptr;
+            if (!o || o->kind != kind->second)
+                return problem(res, 404, QStringLiteral("Not Found"));
+            if (faulty(*o, res))
+                return;
+            return json(res, envelope(st, objectOrFault(st, *o)));
+        }
+        const std::optional<QJsonArray> found = search(st, kind->second, req, res);
+        if (found)
+            json(res, envelope(st, *found));
+    }
+
+    /// The objects a search finds; nothing when the request was answered with an error.
+    std::optional<QJsonArray> search(const PortalState& st, const QString& kind,
+                                     const httplib::Request& req, httplib::Response& res) {
+        const auto missing = [&](std::initializer_list<const char*> names) {
+            for (const char* name : names)
+                if (param(req, name).isEmpty())
+                    return true;
+            return false;
+        };
+        QJsonArray found;
+        if (kind == QLatin1String("parcel")) {
+            if (missing({"KodKatastralnihoUzemi", "TypParcely", "DruhCislovaniParcely",
+                         "KmenoveCisloParcely"}) ||
+                (param(req, "TypParcely") == QLatin1String("PKN") &&
+                 req.has_param("PuvodParcelyZE"))) {
+                problem(res, 400, QStringLiteral("Bad Request"));
+                return std::nullopt;
+            }
+            for (const Object& o : st.objects)
+                if (o.kind == kind &&
+                    QString::number(o.territory) == param(req, "KodKatastralnihoUzemi") &&
+                    o.type == param(req, "TypParcely") &&
+                    QString::number(o.numbering) == param(req, "DruhCislovaniParcely") &&
+                    o.number == param(req, "KmenoveCisloParcely") &&
+                    o.subdivision == param(req, "PoddeleniCislaParcely") &&
+                    (o.type != QLatin1String("PZE") || !req.has_param("PuvodParcelyZE") ||
+                     o.source == param(req, "PuvodParcelyZE"))) {
+                    if (faulty(o, res))
+                        return std::nullopt;
+                    found.append(objectOrFault(st, o));
+                }
+            return found;
+        }
+        const bool unit = kind == QLatin1String("unit");
+        if (missing({"KodCastiObce", "TypStavby", "CisloDomovni"}) ||
+            (unit && missing({"CisloJednotky"}))) {
+            problem(res, 400, QStringLiteral("Bad Request"));
+            return std::nullopt;
+        }
+        const qint64 wanted = param(req, "CisloJednotky").toLongLong();
+        for (const Object& o : st.objects) {
+            if (o.kind != kind || QString::number(o.part) != param(req, "KodCastiObce") ||
+                QString::number(o.buildingType) != param(req, "TypStavby"))
+                continue;
+            // A unit number below 10000 matches in every building of the part.
+            const bool match =
+                unit ? o.unit.toLongLong() % 10000 == wanted % 10000 &&
+                           (wanted < 10000 || o.building == param(req, "CisloDomovni"))
+                     : o.building == param(req, "CisloDomovni");
+            if (!match)
+                continue;
+            if (faulty(o, res))
+                return std::nullopt;
+            found.append(objectOrFault(st, o));
+        }
+        return found;
+    }
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    Simulator sim;
+    int port = 0;
+    bool untilStdinCloses = false;
+    const QStringList args = app.arguments();
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--until-stdin-closes")) {
+            untilStdinCloses = true;
+            continue;
+        }
+        if (i + 1 >= args.size())
+            break;
+        if (args[i] == QLatin1String("--state"))
+            sim.statePath = args[i + 1];
+        else if (args[i] == QLatin1String("--log"))
+            sim.logPath = args[i + 1];
+        else if (args[i] == QLatin1String("--port"))
+            port = args[i + 1].toInt();
+        ++i;
+    }
+    if (sim.statePath.isEmpty()) {
+        std::fputs("usage: veritam-api-sim --state FILE [--port N] [--log FILE]\n", stderr);
+        return 2;
+    }
+    httplib::Server server;
+    server.new_task_queue = [] { return new httplib::ThreadPool(8); };
+    server.set_keep_alive_max_count(1000);
+    const auto route = [&](const httplib::Request& req, httplib::Response& res) {
+        sim.handle(req, res);
+    };
+    server.Get(".*", route);
+    if (port == 0)
+        port = server.bind_to_any_port("127.0.0.1");
+    else if (!server.bind_to_port("127.0.0.1", port))
+        port = -1;
+    if (port < 0) {
+        std::fputs("cannot listen\n", stderr);
+        return 1;
+    }
+    std::printf("listening on %d\n", port);
+    std::fflush(stdout);
+    if (untilStdinCloses) {
+        std::thread([] {
+            while (std::fgetc(stdin) != EOF) {
+            }
+            std::_Exit(0);
+        }).detach();
+    }
+    server.listen_after_bind();
+    return 0;
+}
