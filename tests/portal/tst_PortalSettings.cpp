@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "platform/IniFile.h"
+#include "portal/ApiSettings.h"
 #include "portal/PortalCredentials.h"
 #include "portal/PortalSettings.h"
 #include "store/RecordKind.h"
@@ -22,6 +23,7 @@ private slots:
     void environmentWinsForTests();
     void onlyTheHostCounts_data();
     void onlyTheHostCounts();
+    void apiKeyIsKeptPrivateAndNeverPlain();
 
 private:
     std::unique_ptr<TempDataFolder> m_folder;
@@ -29,8 +31,8 @@ private:
 };
 
 void TestPortalSettings::init() {
-    for (const char* variable :
-         {"VERITAM_PORTAL_VIEWER", "VERITAM_PORTAL_LOGIN", "VERITAM_PORTAL_DOMAIN"})
+    for (const char* variable : {"VERITAM_PORTAL_VIEWER", "VERITAM_PORTAL_LOGIN",
+                                 "VERITAM_PORTAL_DOMAIN", "VERITAM_API_URL"})
         qunsetenv(variable);
     m_folder = std::make_unique<TempDataFolder>();
 }
@@ -102,6 +104,32 @@ void TestPortalSettings::onlyTheHostCounts() {
     const PortalSettings s = PortalSettings::load(m_folder->path());
     QCOMPARE(s.isPortal(QUrl(address)), portal);
     QCOMPARE(s.isLoginHost(QUrl(address)), loginHost);
+}
+
+void TestPortalSettings::apiKeyIsKeptPrivateAndNeverPlain() {
+    const QString key = QStringLiteral("3f2a-KLIC-0042");
+    QCOMPARE(ApiSettings::load(m_folder->path()).key, QString());
+    QCOMPARE(ApiSettings::load(m_folder->path()).base,
+             QStringLiteral("https://api-kn.cuzk.gov.cz"));
+    // The user's own file, as the README invites: readable by all until the key is written.
+    writeFile(iniFile(), "[portal]\r\nprodleva_s=5\r\n[api]\r\nadresa=https://api.example.cz/\r\n");
+    QFile::setPermissions(iniFile(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    ApiSettings::saveKey(m_folder->path(), u' ' + key + u' ');
+    QFile file(iniFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    QVERIFY(!content.contains(key.toLatin1()));
+    QVERIFY(content.contains("prodleva_s=5"));
+    QCOMPARE(file.permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+    ApiSettings s = ApiSettings::load(m_folder->path());
+    QCOMPARE(s.key, key);
+    QCOMPARE(s.base, QStringLiteral("https://api.example.cz"));
+    QCOMPARE(s.url(QStringLiteral("/Parcely/7")).toString(),
+             QStringLiteral("https://api.example.cz/api/v1/Parcely/7"));
+    qputenv("VERITAM_API_URL", "http://127.0.0.1:9");
+    QCOMPARE(ApiSettings::load(m_folder->path()).base, QStringLiteral("http://127.0.0.1:9"));
+    ApiSettings::forgetKey(m_folder->path());
+    QCOMPARE(ApiSettings::load(m_folder->path()).key, QString());
 }
 
 QTEST_GUILESS_MAIN(TestPortalSettings)

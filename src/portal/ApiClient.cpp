@@ -1,0 +1,394 @@
+#include "portal/ApiClient.h"
+
+#include "store/RecordKind.h"
+#include "store/WatchedRecord.h"
+
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QScopeGuard>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace veritam {
+
+namespace {
+
+[[noreturn]] void badAnswer(const QString& what) {
+    throw ApiError(QStringLiteral("API katastru odpovědělo jinak, než program očekává (%1). "
+                                  "Nic se nezaznamenalo; zkuste kontrolu později.")
+                       .arg(what),
+                   ApiError::Cause::BadAnswer);
+}
+
+QString name(const char* field) {
+    return QString::fromLatin1(field);
+}
+
+QJsonObject objectOf(const QJsonValue& value, const char* what) {
+    if (!value.isObject())
+        badAnswer(QStringLiteral("%1 není objekt").arg(name(what)));
+    return value.toObject();
+}
+
+qint64 whole(const QJsonObject& o, const char* field) {
+    const QJsonValue v = o.value(name(field));
+    if (!v.isDouble() || std::floor(v.toDouble()) != v.toDouble())
+        badAnswer(QStringLiteral("pole %1 není celé číslo").arg(name(field)));
+    return static_cast<qint64>(v.toDouble());
+}
+
+QJsonArray arrayOf(const QJsonObject& o, const char* field) {
+    const QJsonValue v = o.value(name(field));
+    if (!v.isArray())
+        badAnswer(QStringLiteral("pole %1 není seznam").arg(name(field)));
+    return v.toArray();
+}
+
+/// A field that must be there and may be null: a missing one would read as a change.
+std::optional<QJsonObject> nullableObject(const QJsonObject& o, const char* field) {
+    if (!o.contains(name(field)))
+        badAnswer(QStringLiteral("chybí pole %1").arg(name(field)));
+    const QJsonValue v = o.value(name(field));
+    if (v.isNull())
+        return std::nullopt;
+    return objectOf(v, field);
+}
+
+/// "V-1234/2026-101", as the portal's page writes a proceeding.
+QString proceedingNumber(const QJsonObject& p) {
+    QJsonValue type = p.value(QStringLiteral("typRizeni"));
+    if (type.isObject()) // some describe it as a code and a name
+        type = type.toObject().value(QStringLiteral("nazev"));
+    if (!type.isString() || type.toString().isEmpty())
+        badAnswer(QStringLiteral("řízení bez typu"));
+    return QStringLiteral("%1-%2/%3-%4")
+        .arg(type.toString())
+        .arg(whole(p, "poradoveCislo"))
+        .arg(whole(p, "rok"))
+        .arg(whole(p, "kodPracoviste"), 3, 10, QLatin1Char('0'));
+}
+
+QString text(const WatchedRecord& record, const char* column) {
+    return record.value(name(column)).trimmed();
+}
+
+bool sameNumber(const QJsonValue& value, const QString& number) {
+    if (value.isNull() || value.isUndefined())
+        return number.isEmpty();
+    return value.isDouble() && QString::number(static_cast<qint64>(value.toDouble())) == number;
+}
+
+/// The building's numbers of a building, or of the building a unit lies in.
+bool inBuilding(const QJsonObject& building, const QString& number) {
+    const QJsonArray numbers = arrayOf(building, "cislaDomovni");
+    return std::ranges::any_of(numbers, [&](const QJsonValue& n) { return sameNumber(n, number); });
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Values
+
+QString ApiAccount::text() const {
+    QString result = QStringLiteral("Provedeno %1 z %2 dotazů dnešního limitu, zbývá %3.")
+                         .arg(calls)
+                         .arg(limit)
+                         .arg(left());
+    if (keyExpires.isValid())
+        result += QStringLiteral(" Klíč platí do %1.")
+                      .arg(keyExpires.date().toString(QStringLiteral("d. M. yyyy")));
+    return result;
+}
+
+QString ApiObject::proceedingsText() const {
+    QStringList numbers;
+    for (const ApiProceedingRef& p : proceedings)
+        if (!numbers.contains(p.number))
+            numbers.append(p.number);
+    numbers.sort();
+    return numbers.join(QStringLiteral(", "));
+}
+
+ApiObject apiObject(RecordKind kind, const QJsonValue& json) {
+    const QJsonObject o = objectOf(json, "data");
+    ApiObject result;
+    result.id = whole(o, "id");
+    for (const QJsonValue p : arrayOf(o, "zpusobyOchrany")) {
+        const QJsonValue nazev = objectOf(p, "zpusobyOchrany").value(QStringLiteral("nazev"));
+        if (!nazev.isString())
+            badAnswer(QStringLiteral("způsob ochrany bez názvu"));
+        result.protection.append(nazev.toString());
+    }
+    result.protection.sort();
+    for (const QJsonValue p : arrayOf(o, "rizeniPlomby")) {
+        const QJsonObject proceeding = objectOf(p, "rizeniPlomby");
+        result.proceedings.push_back({whole(proceeding, "id"), proceedingNumber(proceeding)});
+    }
+    if (const std::optional<QJsonObject> lv = nullableObject(o, "lv"))
+        result.lv = QString::number(whole(*lv, "cislo"));
+    switch (kind) {
+    case RecordKind::Parcel:
+        result.area = QString::number(whole(o, "vymera"));
+        break;
+    case RecordKind::Unit:
+        if (const std::optional<QJsonObject> share =
+                nullableObject(o, "podilNaSpolecnychCastechDomu"))
+            result.share = QStringLiteral("%1/%2")
+                               .arg(whole(*share, "citatel"))
+                               .arg(whole(*share, "jmenovatel"));
+        break;
+    case RecordKind::Building:
+        break;
+    }
+    result.body = QJsonDocument(o).toJson(QJsonDocument::Compact);
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// Calls
+
+ApiClient::ApiClient(ApiSettings settings)
+    : m_settings(std::move(settings))
+    , m_network(std::make_unique<QNetworkAccessManager>()) {}
+
+ApiClient::~ApiClient() = default;
+
+void ApiClient::interrupt() {
+    m_interrupted = true;
+    if (m_stop)
+        m_stop();
+}
+
+void ApiClient::pace() {
+    if (m_settings.perSecond <= 0 || m_calls == 0)
+        return;
+    const auto next = m_lastCall + std::chrono::milliseconds(1000 / m_settings.perSecond);
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
+        next - std::chrono::steady_clock::now());
+    if (wait.count() <= 0)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(wait, &loop, &QEventLoop::quit);
+    m_stop = [&loop] { loop.quit(); };
+    const auto done = qScopeGuard([this] { m_stop = {}; });
+    loop.exec();
+}
+
+ApiClient::Answer ApiClient::get(const QUrl& url) {
+    m_interrupted = false;
+    pace();
+    const auto interrupted = [this] {
+        if (m_interrupted)
+            throw ApiError(QStringLiteral("Kontrola byla přerušena."),
+                           ApiError::Cause::Interrupted);
+    };
+    interrupted();
+    QNetworkRequest request(url);
+    request.setRawHeader("ApiKey", m_settings.key.toUtf8());
+    request.setRawHeader("Accept", "application/json");
+    request.setTransferTimeout(static_cast<int>(m_timeLimit.count()));
+    m_lastCall = std::chrono::steady_clock::now();
+    ++m_calls;
+    std::unique_ptr<QNetworkReply> reply(m_network->get(request));
+    QEventLoop loop;
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    m_stop = [&reply] { reply->abort(); };
+    const auto done = qScopeGuard([this] { m_stop = {}; });
+    if (!reply->isFinished())
+        loop.exec();
+    interrupted();
+    Answer answer;
+    answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    answer.body = reply->readAll();
+    if (answer.status == 0)
+        throw ApiError(QStringLiteral("API katastru není dostupné: %1 (%2).")
+                           .arg(reply->errorString(), url.host()),
+                       ApiError::Cause::Unreachable);
+    return answer;
+}
+
+namespace {
+
+/// Every status but 200 and 404 as the error the user reads.
+void throwForStatus(int status) {
+    switch (status) {
+    case 200:
+    case 404:
+        return;
+    case 401:
+    case 403:
+        throw ApiError(QStringLiteral("API katastru odmítlo klíč (HTTP %1): klíč chybí, je "
+                                      "chybný nebo mu skončila platnost. Zadejte platný klíč "
+                                      "v Nastavení → Klíč k API katastru…; nový získáte zdarma "
+                                      "na %2.")
+                           .arg(status)
+                           .arg(ApiSettings::registrationPage()),
+                       ApiError::Cause::KeyRefused);
+    case 429:
+        throw ApiError(QStringLiteral("Denní limit dotazů API byl vyčerpán; další kontrola "
+                                      "proběhne zítra."),
+                       ApiError::Cause::Limit);
+    case 400:
+        throw ApiError(QStringLiteral("API katastru nepřijalo údaje záznamu (HTTP 400); "
+                                      "zkontrolujte čísla a kódy záznamu."),
+                       ApiError::Cause::BadRequest);
+    default:
+        throw ApiError(
+            QStringLiteral("API katastru odpovědělo chybou HTTP %1; zkuste kontrolu později.")
+                .arg(status),
+            ApiError::Cause::Server);
+    }
+}
+
+QJsonObject documentObject(const QByteArray& body) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        badAnswer(QStringLiteral("odpověď není objekt JSON"));
+    return document.object();
+}
+
+} // namespace
+
+std::optional<QJsonValue> ApiClient::data(const QUrl& url) {
+    const Answer answer = get(url);
+    throwForStatus(answer.status);
+    if (answer.status == 404)
+        return std::nullopt;
+    const QJsonObject envelope = documentObject(answer.body);
+    if (!envelope.contains(QStringLiteral("data")))
+        badAnswer(QStringLiteral("chybí pole data"));
+    return envelope.value(QStringLiteral("data"));
+}
+
+ApiAccount ApiClient::account() {
+    const Answer answer = get(m_settings.url(QStringLiteral("/AplikacniSluzby/StavUctu")));
+    throwForStatus(answer.status == 404 ? 500 : answer.status);
+    const QJsonObject o = documentObject(answer.body); // not enveloped
+    ApiAccount account;
+    account.calls = static_cast<int>(whole(o, "provedenoVolani"));
+    account.limit = static_cast<int>(whole(o, "limitVolani"));
+    account.keyExpires =
+        QDateTime::fromString(o.value(QStringLiteral("expiraceApiKey")).toString(), Qt::ISODate);
+    return account;
+}
+
+std::optional<ApiObject> ApiClient::find(const WatchedRecord& record) {
+    QUrlQuery query;
+    QString path;
+    QStringList needed;
+    switch (record.kind) {
+    case RecordKind::Parcel:
+        path = QStringLiteral("/Parcely/Vyhledani");
+        query.addQueryItem(QStringLiteral("KodKatastralnihoUzemi"), text(record, "uzemi"));
+        query.addQueryItem(QStringLiteral("TypParcely"), text(record, "typ_parcely"));
+        // A PKN search may refuse the ZE source.
+        if (text(record, "typ_parcely") == QLatin1String("PZE"))
+            query.addQueryItem(QStringLiteral("PuvodParcelyZE"), text(record, "puvod_parcely"));
+        query.addQueryItem(QStringLiteral("DruhCislovaniParcely"), text(record, "druh_cislovani"));
+        query.addQueryItem(QStringLiteral("KmenoveCisloParcely"), text(record, "cislo_1"));
+        if (!text(record, "cislo_2").isEmpty())
+            query.addQueryItem(QStringLiteral("PoddeleniCislaParcely"), text(record, "cislo_2"));
+        needed = {QStringLiteral("uzemi"), QStringLiteral("typ_parcely"),
+                  QStringLiteral("druh_cislovani"), QStringLiteral("cislo_1")};
+        break;
+    case RecordKind::Building:
+    case RecordKind::Unit:
+        path = record.kind == RecordKind::Unit ? QStringLiteral("/Jednotky/Vyhledani")
+                                               : QStringLiteral("/Stavby/Vyhledani");
+        query.addQueryItem(QStringLiteral("KodCastiObce"), text(record, "cast_obce"));
+        query.addQueryItem(QStringLiteral("TypStavby"), text(record, "typ_stavby"));
+        query.addQueryItem(QStringLiteral("CisloDomovni"), text(record, "cislo_stavby"));
+        needed = {QStringLiteral("cast_obce"), QStringLiteral("typ_stavby"),
+                  QStringLiteral("cislo_stavby")};
+        if (record.kind == RecordKind::Unit) {
+            query.addQueryItem(QStringLiteral("CisloJednotky"), text(record, "cislo_jednotky"));
+            needed.append(QStringLiteral("cislo_jednotky"));
+        }
+        break;
+    }
+    for (const QString& column : needed)
+        if (record.value(column).trimmed().isEmpty())
+            throw ApiError(QStringLiteral("API hledá podle sloupce %1, který záznam nemá "
+                                          "vyplněný; opravte záznam v zadávání záznamů.")
+                               .arg(column),
+                           ApiError::Cause::BadRequest);
+    const std::optional<QJsonValue> found = data(m_settings.url(path, query));
+    if (!found)
+        return std::nullopt;
+    if (!found->isArray())
+        badAnswer(QStringLiteral("výsledek hledání není seznam"));
+    // The API may answer more than the record names: other subdivisions, units of the same
+    // number in other buildings of the part.
+    std::vector<QJsonObject> matching;
+    for (const QJsonValue item : found->toArray()) {
+        const QJsonObject o = objectOf(item, "data");
+        bool match = false;
+        switch (record.kind) {
+        case RecordKind::Parcel:
+            match = QString::number(whole(o, "kmenoveCisloParcely")) == text(record, "cislo_1") &&
+                    sameNumber(o.value(QStringLiteral("poddeleniCislaParcely")),
+                               text(record, "cislo_2"));
+            break;
+        case RecordKind::Building:
+            match = inBuilding(o, text(record, "cislo_stavby"));
+            break;
+        case RecordKind::Unit: {
+            const QString building = text(record, "cislo_stavby");
+            const QString unit = text(record, "cislo_jednotky");
+            // 19370002 is unit 2 of building 1937.
+            const QString encoded =
+                QString::number(building.toLongLong() * 10000 + unit.toLongLong());
+            const QString number = QString::number(whole(o, "cisloJednotky"));
+            match = inBuilding(objectOf(o.value(QStringLiteral("vymezenaVeStavbe")),
+                                        "vymezenaVeStavbe"),
+                               building) &&
+                    (number == unit || number == encoded);
+            break;
+        }
+        }
+        if (match)
+            matching.push_back(o);
+    }
+    if (matching.empty())
+        return std::nullopt;
+    if (matching.size() > 1)
+        badAnswer(QStringLiteral("hledání našlo %1 objekty místo jednoho").arg(matching.size()));
+    return apiObject(record.kind, matching.front());
+}
+
+std::optional<ApiObject> ApiClient::read(RecordKind kind, qint64 id) {
+    static const QString groups[] = {QStringLiteral("/Parcely/"), QStringLiteral("/Stavby/"),
+                                     QStringLiteral("/Jednotky/")};
+    const std::optional<QJsonValue> found =
+        data(m_settings.url(groups[static_cast<int>(kind)] + QString::number(id)));
+    if (!found)
+        return std::nullopt;
+    return apiObject(kind, *found);
+}
+
+ApiProceeding ApiClient::proceeding(qint64 id) {
+    const std::optional<QJsonValue> found =
+        data(m_settings.url(QStringLiteral("/Rizeni/") + QString::number(id)));
+    if (!found)
+        throw ApiError(QStringLiteral("API katastru nezná řízení s id %1.").arg(id),
+                       ApiError::Cause::BadAnswer);
+    const QJsonObject o = objectOf(*found, "data");
+    ApiProceeding result;
+    result.id = whole(o, "id");
+    result.number = proceedingNumber(o);
+    // A date, or a date and time.
+    result.received =
+        QDate::fromString(o.value(QStringLiteral("datumPrijeti")).toString().left(10), Qt::ISODate);
+    result.state = o.value(QStringLiteral("stav")).toString();
+    return result;
+}
+
+} // namespace veritam
