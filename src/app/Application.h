@@ -17,6 +17,7 @@ class BrowserSession;
 class TZmeny_Form;
 class TNastaveni_Form;
 class TAbout_Form;
+class TApi_Form;
 class TUpozorneni_Form;
 class TLog_Form;
 class TAuto_Form;
@@ -50,6 +51,7 @@ public:
     std::unique_ptr<TZmeny_Form> Zmeny_Form;
     std::unique_ptr<TNastaveni_Form> Nastaveni_Form;
     std::unique_ptr<TAbout_Form> About_Form;
+    std::unique_ptr<TApi_Form> Api_Form;
     std::unique_ptr<TUpozorneni_Form> Upozorneni_Form;
     std::unique_ptr<TLog_Form> Log_Form;
     std::unique_ptr<TAuto_Form> Auto_Form;

@@ -12,6 +12,8 @@
 #include "app/SingleInstance.h"
 #include "platform/DataFolder.h"
 #include "platform/DurableFile.h"
+#include "platform/IniFile.h"
+#include "portal/ApiClient.h"
 #include "settings/DailySchedule.h"
 #include "store/CodeListImporter.h"
 #include "store/DatabaseError.h"
@@ -23,6 +25,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTextStream>
 
 #include <cstdio>
 
@@ -75,6 +78,10 @@ const char* const kUsage =
     "                           uživatele; s --files i pro tuto datovou složku)\n"
     "  --schedule off           zruší ji\n"
     "  --schedule               vypíše, kdy proběhne a jak dopadla\n"
+    "  --api-key                přečte klíč k API katastru ze standardního vstupu, ověří\n"
+    "                           ho u API a uloží (s --files do té datové složky);\n"
+    "                           návratový kód 0 uložen, 1 API ho nepřijalo nebo\n"
+    "                           není dostupné (klíč se neuloží)\n"
     "  --help                   vypíše tuto nápovědu\n"
     "  --version                vypíše verzi programu\n"
     "\n"
@@ -277,6 +284,39 @@ int importCodeLists(const CommandLine& commandLine) {
     return 1;
 }
 
+/// Reads the API key from standard input, checks it with the API and stores it.
+int apiKey(const CommandLine& commandLine) {
+    QString dataFolder;
+    try {
+        dataFolder = dataFolderOf(commandLine);
+    } catch (const NoDataHomeError& e) {
+        printConsoleLine(stderr, QString::fromUtf8(e.what()));
+        return 1;
+    }
+    QTextStream input(stdin);
+    const QString key = input.readLine().trimmed();
+    if (key.isEmpty()) {
+        printConsoleLine(stderr, QStringLiteral("Na standardním vstupu chybí klíč, například: "
+                                                "echo KLÍČ | veritam --api-key"));
+        return 1;
+    }
+    ApiSettings settings = ApiSettings::load(dataFolder);
+    settings.key = key;
+    try {
+        ApiClient client(settings);
+        const ApiAccount account = client.account();
+        FirstStart::prepareDataFolder(dataFolder);
+        ApiSettings::saveKey(dataFolder, key);
+        printConsoleLine(stdout, QStringLiteral("Klíč platí a je uložen. ") + account.text());
+        return 0;
+    } catch (const ApiError& e) {
+        printConsoleLine(stderr, e.message() + QStringLiteral(" Klíč nebyl uložen."));
+    } catch (const IniWriteError& e) {
+        printConsoleLine(stderr, e.message());
+    }
+    return 1;
+}
+
 using Known = CommandLine::Known;
 constexpr Known kKnownSwitches[] = {{"autoload"},
                                     {"headless"},
@@ -286,6 +326,7 @@ constexpr Known kKnownSwitches[] = {{"autoload"},
                                     {"extract", Known::One},
                                     {"diff", Known::Two},
                                     {"schedule", Known::OptionalOne},
+                                    {"api-key"},
                                     {"help"},
                                     {"h"},
                                     {"?"},
@@ -313,7 +354,8 @@ std::optional<int> refuseParameters(const CommandLine& commandLine) {
     const bool withoutWindow = commandLine.hasSwitch(QStringLiteral("headless")) ||
                                commandLine.hasSwitch(QStringLiteral("import-records")) ||
                                commandLine.hasSwitch(QStringLiteral("import-codelists")) ||
-                               commandLine.hasSwitch(QStringLiteral("schedule"));
+                               commandLine.hasSwitch(QStringLiteral("schedule")) ||
+                               commandLine.hasSwitch(QStringLiteral("api-key"));
     const std::optional<QString> folder = commandLine.argumentOf(QStringLiteral("files"));
     if (withoutWindow && folder && !DataFolder::folderExists(*folder)) {
         printConsoleLine(stderr, folder->isEmpty()
@@ -327,8 +369,8 @@ std::optional<int> refuseParameters(const CommandLine& commandLine) {
 }
 
 bool wanted(const CommandLine& commandLine) {
-    for (const char* name :
-         {"help", "h", "?", "version", "import-codelists", "extract", "diff", "schedule"}) {
+    for (const char* name : {"help", "h", "?", "version", "import-codelists", "extract", "diff",
+                             "schedule", "api-key"}) {
         if (commandLine.hasSwitch(QString::fromLatin1(name)))
             return true;
     }
@@ -351,6 +393,8 @@ int run(const CommandLine& commandLine) {
         return schedule(commandLine);
     if (commandLine.hasSwitch(QStringLiteral("extract")))
         return extract(commandLine);
+    if (commandLine.hasSwitch(QStringLiteral("api-key")))
+        return apiKey(commandLine);
     return importCodeLists(commandLine);
 }
 

@@ -16,6 +16,7 @@
 #include "portal/PortalSession.h"
 #include "portal/TBrowser_Form.h"
 #include "settings/TAbout_Form.h"
+#include "settings/TApi_Form.h"
 #include "settings/TAuto_Form.h"
 #include "settings/TUpozorneni_Form.h"
 #include "store/DatabaseError.h"
@@ -228,6 +229,12 @@ void TMain_Form::buildMenu() {
             return;
         centreOver(m_parts->about);
         m_parts->about.exec();
+    });
+    settings->addAction(QStringLiteral("Klíč k API katastru…"), this, [this] {
+        if (!m_parts)
+            return;
+        centreOver(m_parts->api);
+        m_parts->api.exec();
     });
     menuBar()->addAction(QStringLiteral("Upozornění !!!"), this, [this] {
         if (!m_parts)

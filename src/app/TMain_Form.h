@@ -20,6 +20,7 @@ class PortalSession;
 class RecordGrid;
 class RecordListPanel;
 class TAbout_Form;
+class TApi_Form;
 class TAuto_Form;
 class TInsert_Form;
 class TZmeny_Form;
@@ -46,6 +47,7 @@ public:
         TBrowser_Form& browser;
         PortalSession& portal;
         TAbout_Form& about;
+        TApi_Form& api;
         TUpozorneni_Form& notice;
         TLog_Form& log;
         TAuto_Form& schedule;

@@ -1,5 +1,8 @@
 // The program's entries without a display, run as the user runs them.
+#include "ApiSimulator.h"
 #include "TestSupport.h"
+
+#include "portal/ApiSettings.h"
 
 #include "store/Schema.h"
 #include "store/SqliteConnection.h"
@@ -37,7 +40,8 @@ QProcessEnvironment withoutDisplay() {
 
 /// `memoryLimit`: the most address space the program may take, in bytes (none under the
 /// address sanitizer, whose shadow memory alone is larger).
-Run runVeritam(const QStringList& arguments, rlim_t memoryLimit = RLIM_INFINITY) {
+Run runVeritam(const QStringList& arguments, rlim_t memoryLimit = RLIM_INFINITY,
+               const QByteArray& input = {}) {
     QProcess process;
     process.setProcessEnvironment(withoutDisplay());
 #ifndef __SANITIZE_ADDRESS__
@@ -49,6 +53,8 @@ Run runVeritam(const QStringList& arguments, rlim_t memoryLimit = RLIM_INFINITY)
     Q_UNUSED(memoryLimit)
 #endif
     process.start(binFolder() + QStringLiteral("/veritam"), arguments);
+    process.write(input);
+    process.closeWriteChannel();
     if (!process.waitForFinished(60000))
         qFatal("veritam did not finish");
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -87,6 +93,8 @@ private slots:
     void extractPrintsSectionsAndFingerprints();
     void diffNamesWhatChanged();
     void deeplyNestedPageStaysWithinItsMemory();
+    void apiKeyIsStoredOnlyOnceTheApiTakesIt_data();
+    void apiKeyIsStoredOnlyOnceTheApiTakesIt();
 };
 
 void TestConsoleCommands::helpAndVersion() {
@@ -296,6 +304,33 @@ void TestConsoleCommands::diffNamesWhatChanged() {
     QCOMPARE(runVeritam({QStringLiteral("--diff"), old, folder.path() + QStringLiteral("nic.html")})
                  .exitCode,
              2);
+}
+
+void TestConsoleCommands::apiKeyIsStoredOnlyOnceTheApiTakesIt_data() {
+    QTest::addColumn<QByteArray>("typed");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("said"); // the start of what it printed
+    QTest::newRow("a good key") << QByteArray("  klic-api \n") << 0
+                                << "Klíč platí a je uložen. Provedeno 1 z 500 dotazů";
+    QTest::newRow("a key the API refuses")
+        << QByteArray("jiny-klic\n") << 1 << "API katastru odmítlo klíč (HTTP 401)";
+    QTest::newRow("nothing typed") << QByteArray() << 1 << "Na standardním vstupu chybí klíč";
+}
+
+void TestConsoleCommands::apiKeyIsStoredOnlyOnceTheApiTakesIt() {
+    QFETCH(QByteArray, typed);
+    QFETCH(int, status);
+    QFETCH(QString, said);
+    const ApiSimulator api{QJsonObject{}};
+    TempDataFolder folder;
+    const Run run =
+        runVeritam({QStringLiteral("--api-key"), QStringLiteral("--files"), folder.path()},
+                   RLIM_INFINITY, typed);
+    QCOMPARE(run.exitCode, status);
+    const QString printed = status == 0 ? run.out : run.err;
+    QVERIFY2(printed.startsWith(said), qPrintable(run.out + run.err));
+    QCOMPARE(ApiSettings::load(folder.path()).key,
+             status == 0 ? QStringLiteral("klic-api") : QString());
 }
 
 QTEST_GUILESS_MAIN(TestConsoleCommands)

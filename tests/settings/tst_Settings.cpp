@@ -1,11 +1,14 @@
-// The About window's account fields and the start-up reminder.
+// The About window's account fields, the API key's window and the start-up reminder.
+#include "ApiSimulator.h"
 #include "FileSystemLimits.h"
 #include "LoopbackHttpServer.h"
 #include "TestSupport.h"
 
 #include "platform/IniFile.h"
+#include "portal/ApiSettings.h"
 #include "portal/PortalCredentials.h"
 #include "settings/TAbout_Form.h"
+#include "settings/TApi_Form.h"
 #include "settings/TNastaveni_Form.h"
 #include "settings/TUpozorneni_Form.h"
 #include "settings/UpdateCheck.h"
@@ -26,6 +29,7 @@ class TestSettings : public QObject {
 private slots:
     void aboutShowsSavedNameNeverThePassword();
     void storedPasswordIsKeptMaskedAndForgotten();
+    void apiKeyWindowChecksAndKeepsTheKey();
     void failedSaveChangesNothing_data();
     void failedSaveChangesNothing();
     void reminderWhileLoginIsThePlaceholder();
@@ -103,6 +107,42 @@ void TestSettings::storedPasswordIsKeptMaskedAndForgotten() {
     again.Button3Click();
     QVERIFY2(messages.messages.last().contains(QStringLiteral("Heslo uloženo není")),
              qPrintable(messages.messages.last()));
+}
+
+void TestSettings::apiKeyWindowChecksAndKeepsTheKey() {
+    const ApiSimulator api{QJsonObject{}};
+    TempDataFolder folder;
+    RecordingMessages messages;
+    TApi_Form form(folder.path(), messages);
+    form.show();
+    QCOMPARE(form.windowTitle(), QStringLiteral("Klíč k API katastru"));
+    QCOMPARE(form.Klic_Edit->echoMode(), QLineEdit::Password);
+    QVERIFY(!form.SmazatKlic_Button->isEnabled());
+
+    // A typed key is checked before it is stored; the API's refusal says what to do.
+    form.Klic_Edit->setText(QStringLiteral("jiny-klic"));
+    form.Overit_Button->click();
+    QVERIFY2(form.Stav_Label->text().startsWith(QStringLiteral("API katastru odmítlo klíč")) &&
+                 form.Stav_Label->text().contains(QStringLiteral("registrace.cuzk.gov.cz")),
+             qPrintable(form.Stav_Label->text()));
+    form.Klic_Edit->setText(QStringLiteral("klic-api"));
+    form.Overit_Button->click();
+    QVERIFY2(form.Stav_Label->text().startsWith(QStringLiteral("Klíč platí. Provedeno ")),
+             qPrintable(form.Stav_Label->text()));
+    QCOMPARE(ApiSettings::load(folder.path()).key, QString());
+
+    // Stored, it is never shown; an empty field keeps it, "Smazat klíč" removes it.
+    form.Ulozit_Button->click();
+    QCOMPARE(messages.messages.last(), QStringLiteral("Klíč uložen."));
+    QCOMPARE(form.Klic_Edit->text(), QString());
+    QCOMPARE(form.Klic_Edit->placeholderText(), QStringLiteral("(uloženo)"));
+    form.Ulozit_Button->click();
+    QCOMPARE(ApiSettings::load(folder.path()).key, QStringLiteral("klic-api"));
+    form.Overit_Button->click(); // the stored key
+    QVERIFY(form.Stav_Label->text().startsWith(QStringLiteral("Klíč platí.")));
+    form.SmazatKlic_Button->click();
+    QCOMPARE(ApiSettings::load(folder.path()).key, QString());
+    QVERIFY(!form.SmazatKlic_Button->isEnabled());
 }
 
 void TestSettings::failedSaveChangesNothing_data() {

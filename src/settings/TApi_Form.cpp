@@ -1,0 +1,149 @@
+#include "settings/TApi_Form.h"
+
+#include "platform/IniFile.h"
+#include "platform/UserMessages.h"
+#include "portal/ApiClient.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace veritam {
+
+TApi_Form::TApi_Form(const QString& dataFolder, UserMessages& messages, QWidget* parent)
+    : QDialog(parent)
+    , m_dataFolder(dataFolder)
+    , m_messages(messages) {
+    setObjectName(QStringLiteral("Api_Form"));
+    setWindowTitle(QStringLiteral("Klíč k API katastru"));
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    auto* about = new QLabel(
+        QStringLiteral("Rozhraní API katastru nemovitostí je úřadem povolený způsob, jak údaje "
+                       "kontrolovat automaticky. Ukazuje výměru, způsob ochrany, podíl jednotky, "
+                       "číslo listu vlastnictví a probíhající řízení, ne však vlastníky. Klíč "
+                       "získáte zdarma po registraci na <a href=\"%1\">%1</a> (služba „API dat "
+                       "katastru nemovitostí“); denně dovoluje 500 dotazů.")
+            .arg(ApiSettings::registrationPage()),
+        this);
+    about->setWordWrap(true);
+    about->setMinimumWidth(460);
+    about->setOpenExternalLinks(true);
+    about->setTextFormat(Qt::RichText);
+    layout->addWidget(about);
+
+    auto* form = new QFormLayout;
+    Klic_Edit = new QLineEdit(this);
+    Klic_Edit->setObjectName(QStringLiteral("Klic_Edit"));
+    Klic_Edit->setEchoMode(QLineEdit::Password);
+    Klic_Edit->setMinimumWidth(320);
+    form->addRow(QStringLiteral("Klíč:"), Klic_Edit);
+    layout->addLayout(form);
+
+    Stav_Label = new QLabel(this);
+    Stav_Label->setObjectName(QStringLiteral("Stav_Label"));
+    Stav_Label->setWordWrap(true);
+    Stav_Label->setMinimumWidth(460);
+    Stav_Label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(Stav_Label);
+
+    auto* buttons = new QHBoxLayout;
+    Overit_Button = new QPushButton(QStringLiteral("Ověřit klíč"), this);
+    Overit_Button->setObjectName(QStringLiteral("Overit_Button"));
+    Overit_Button->setAutoDefault(false);
+    buttons->addWidget(Overit_Button);
+    buttons->addStretch();
+    SmazatKlic_Button = new QPushButton(QStringLiteral("Smazat klíč"), this);
+    SmazatKlic_Button->setObjectName(QStringLiteral("SmazatKlic_Button"));
+    SmazatKlic_Button->setAutoDefault(false);
+    buttons->addWidget(SmazatKlic_Button);
+    Ulozit_Button = new QPushButton(QStringLiteral("Uložit"), this);
+    Ulozit_Button->setObjectName(QStringLiteral("Ulozit_Button"));
+    Ulozit_Button->setDefault(true);
+    buttons->addWidget(Ulozit_Button);
+    layout->addLayout(buttons);
+    connect(Overit_Button, &QPushButton::clicked, this, &TApi_Form::Overit_ButtonClick);
+    connect(Ulozit_Button, &QPushButton::clicked, this, &TApi_Form::Ulozit_ButtonClick);
+    connect(SmazatKlic_Button, &QPushButton::clicked, this, &TApi_Form::SmazatKlic_ButtonClick);
+    showKeyState();
+    adjustSize();
+}
+
+void TApi_Form::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        showKeyState();
+        Stav_Label->clear();
+    }
+}
+
+bool TApi_Form::showKeyState() {
+    // The stored key is never shown: the field only says it is there.
+    const bool stored = !ApiSettings::load(m_dataFolder).key.isEmpty();
+    Klic_Edit->clear();
+    Klic_Edit->setPlaceholderText(stored ? QStringLiteral("(uloženo)")
+                                         : QStringLiteral("klíč z registrace"));
+    SmazatKlic_Button->setEnabled(stored);
+    return stored;
+}
+
+void TApi_Form::Overit_ButtonClick() {
+    ApiSettings settings = ApiSettings::load(m_dataFolder);
+    if (!Klic_Edit->text().trimmed().isEmpty())
+        settings.key = Klic_Edit->text().trimmed();
+    if (settings.key.isEmpty()) {
+        Stav_Label->setText(QStringLiteral("Zadejte klíč, který jste dostali při registraci."));
+        return;
+    }
+    Stav_Label->setText(QStringLiteral("Ověřuji klíč…"));
+    Overit_Button->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString said;
+    try {
+        ApiClient client(settings);
+        said = QStringLiteral("Klíč platí. ") + client.account().text();
+    } catch (const ApiError& e) {
+        said = e.message();
+    }
+    QApplication::restoreOverrideCursor();
+    Overit_Button->setEnabled(true);
+    Stav_Label->setText(said);
+    adjustSize(); // a long answer gets its lines
+}
+
+void TApi_Form::Ulozit_ButtonClick() {
+    const QString key = Klic_Edit->text().trimmed();
+    if (key.isEmpty()) {
+        m_messages.showMessage(showKeyState() ? QStringLiteral("Uložený klíč zůstává.")
+                                              : QStringLiteral("Zadejte klíč, který jste dostali "
+                                                               "při registraci."));
+        return;
+    }
+    try {
+        ApiSettings::saveKey(m_dataFolder, key);
+    } catch (const IniWriteError& e) {
+        m_messages.showError(e.message());
+        return;
+    }
+    showKeyState();
+    m_messages.showMessage(QStringLiteral("Klíč uložen."));
+}
+
+void TApi_Form::SmazatKlic_ButtonClick() {
+    try {
+        ApiSettings::forgetKey(m_dataFolder);
+    } catch (const IniWriteError& e) {
+        m_messages.showError(e.message());
+        return;
+    }
+    showKeyState();
+    Stav_Label->clear();
+    m_messages.showMessage(QStringLiteral("Klíč smazán."));
+}
+
+} // namespace veritam
