@@ -7,8 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QStringList>
+
 #include <cerrno>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -48,7 +52,8 @@ CREATE TABLE parcely (
     zmena_jine BOOLEAN NOT NULL DEFAULT 0 CHECK (zmena_jine IN (0, 1)),
     hash TEXT,
     hash_prevod TEXT,
-    zmena_prevod BOOLEAN NOT NULL DEFAULT 0 CHECK (zmena_prevod IN (0, 1))
+    zmena_prevod BOOLEAN NOT NULL DEFAULT 0 CHECK (zmena_prevod IN (0, 1)),
+    iskn_id INTEGER
 );
 CREATE TABLE stavby (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -71,7 +76,8 @@ CREATE TABLE stavby (
     zmena_jine BOOLEAN NOT NULL DEFAULT 0 CHECK (zmena_jine IN (0, 1)),
     hash TEXT,
     hash_prevod TEXT,
-    zmena_prevod BOOLEAN NOT NULL DEFAULT 0 CHECK (zmena_prevod IN (0, 1))
+    zmena_prevod BOOLEAN NOT NULL DEFAULT 0 CHECK (zmena_prevod IN (0, 1)),
+    iskn_id INTEGER
 );
 CREATE TABLE jednotky (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -97,7 +103,8 @@ CREATE TABLE jednotky (
     zmena_jine BOOLEAN NOT NULL DEFAULT 0 CHECK (zmena_jine IN (0, 1)),
     hash TEXT,
     hash_prevod TEXT,
-    zmena_prevod BOOLEAN NOT NULL DEFAULT 0 CHECK (zmena_prevod IN (0, 1))
+    zmena_prevod BOOLEAN NOT NULL DEFAULT 0 CHECK (zmena_prevod IN (0, 1)),
+    iskn_id INTEGER
 );
 CREATE TABLE zmeny_parcel (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -142,7 +149,7 @@ CREATE TABLE kat_casti_obce (
 );
 CREATE INDEX kat_casti_obce_kod ON kat_casti_obce (kod);
 INSERT INTO user_table (login, heslo, prihlasovat) VALUES ('prihlasovaci_jmeno', '', 0);
-PRAGMA user_version = 1;
+PRAGMA user_version = 2;
 )SQL");
 }
 
@@ -159,7 +166,58 @@ void writeNewDatabase(const QString& temporary) {
     transaction.commit();
 }
 
+/// The columns of each table as the statements above declare them: name, declaration.
+std::vector<std::pair<QString, std::vector<std::pair<QString, QString>>>> declaredColumns() {
+    std::vector<std::pair<QString, std::vector<std::pair<QString, QString>>>> tables;
+    for (const QString& line : createStatements().split(u'\n')) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1String("CREATE TABLE "))) {
+            tables.push_back({trimmed.section(u' ', 2, 2), {}});
+            continue;
+        }
+        // A column's line is indented, one to a line; the closing line is not.
+        if (tables.empty() || !line.startsWith(QLatin1String("    ")))
+            continue;
+        QString declaration = trimmed;
+        if (declaration.endsWith(u','))
+            declaration.chop(1);
+        tables.back().second.push_back({declaration.section(u' ', 0, 0), declaration});
+    }
+    return tables;
+}
+
 } // namespace
+
+void upgrade(SqliteConnection& connection) {
+    // A column this version declares and the file lacks is added; every row stays, and
+    // the new column reads as its default (empty, or 0 for a flag).
+    SqliteTransaction transaction(connection);
+    for (const auto& [table, columns] : declaredColumns()) {
+        QStringList present;
+        {
+            SqliteStatement info(connection,
+                                 QStringLiteral("SELECT name FROM pragma_table_info(?1)"));
+            info.bind(1, table);
+            while (info.step())
+                present.append(info.value(0).toString().toLower());
+        }
+        if (present.isEmpty())
+            continue; // a table another version made, or none: left alone
+        for (const auto& [name, declaration] : columns)
+            if (!present.contains(name.toLower()))
+                connection.exec(
+                    QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table, declaration));
+    }
+    int stored = 0;
+    {
+        SqliteStatement version(connection, QStringLiteral("PRAGMA user_version"));
+        if (version.step())
+            stored = version.value(0).toInt();
+    }
+    if (stored < kVersion)
+        connection.exec(QStringLiteral("PRAGMA user_version = %1").arg(kVersion));
+    transaction.commit();
+}
 
 void createDatabase(const QString& path) {
     if (QFileInfo::exists(path))

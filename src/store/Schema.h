@@ -2,16 +2,24 @@
 
 #include <QString>
 
+namespace veritam {
+class SqliteConnection;
+}
+
 namespace veritam::Schema {
 
 /// The version kept in PRAGMA user_version, for later migrations.
-constexpr int kVersion = 1;
+constexpr int kVersion = 2;
 
 /// The file name of the database in the data folder.
 QString databaseFileName();
 
 /// The statements that create every table of a new database, with its one user row.
 QString createStatements();
+
+/// Brings a database an earlier version made up to this one: the columns it lacks are
+/// added, no row is lost. Throws DatabaseError.
+void upgrade(SqliteConnection& connection);
 
 /// Creates a new database file at `path` with all tables. Written under a temporary
 /// name and renamed into place, so a crash never leaves a half-made database behind.

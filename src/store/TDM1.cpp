@@ -171,6 +171,7 @@ void TDM1::DataModuleCreate(const QString& dataFolder) {
     if (dataFolder.isEmpty())
         throw DatabaseError(QStringLiteral("Datová složka není známa, databázi nelze otevřít."));
     ADOConnection.open(dataFolder + Schema::databaseFileName());
+    Schema::upgrade(ADOConnection);
     OpenDatabases();
 }
 

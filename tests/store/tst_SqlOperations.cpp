@@ -22,6 +22,7 @@ private slots:
     void refreshReportsFailureInThreeLinesAndRetries();
     void secondInstanceWritesWhileFirstIsOpen();
     void missingDatabaseFileIsNotCreatedByOpening();
+    void olderDatabaseGetsTheNewColumnsAndKeepsEveryRow();
     void hostileTextRoundTrips();
     void lockedDatabaseFailsTheSaveAndKeepsTheEdit();
 };
@@ -141,6 +142,37 @@ void TestSqlOperations::missingDatabaseFileIsNotCreatedByOpening() {
     QVERIFY_THROWS_EXCEPTION(DatabaseError, dm.DataModuleCreate(folder.path()));
     QVERIFY(!QFileInfo::exists(folder.path() + Schema::databaseFileName()));
     QVERIFY_THROWS_EXCEPTION(DatabaseError, dm.DataModuleCreate(QString()));
+}
+
+void TestSqlOperations::olderDatabaseGetsTheNewColumnsAndKeepsEveryRow() {
+    TempDataFolder folder;
+    const QString path = folder.path() + Schema::databaseFileName();
+    folder.createDatabase();
+    {
+        // As the first version left it: no proceedings, no authority's id.
+        SqliteConnection old;
+        old.open(path);
+        for (const char* table : {"parcely", "stavby", "jednotky"})
+            for (const char* column : {"iskn_id", "hash_prevod", "zmena_prevod"})
+                old.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
+                             .arg(QLatin1String(table), QLatin1String(column)));
+        old.exec(QStringLiteral("INSERT INTO parcely (user_id, uzemi, cislo_1, nazev, "
+                                "hash_vlastnici, zmena_jine) VALUES (1, 602582, 7, 'Louka', "
+                                "'ABC', 1)"));
+        old.exec(QStringLiteral("PRAGMA user_version = 1"));
+    }
+    for (int opening = 0; opening < 2; ++opening) { // the second finds nothing to do
+        OpenedStore s(folder.path());
+        QCOMPARE(s.scalar(QStringLiteral("SELECT COUNT(*) FROM parcely")).toInt(), 1);
+        QCOMPARE(s.scalar(QStringLiteral("SELECT hash_vlastnici FROM parcely")).toString(),
+                 QStringLiteral("ABC"));
+        QCOMPARE(s.scalar(QStringLiteral("SELECT zmena_jine FROM parcely")).toInt(), 1);
+        QVERIFY(s.scalar(QStringLiteral("SELECT hash_prevod FROM parcely")).isNull());
+        QCOMPARE(s.scalar(QStringLiteral("SELECT zmena_prevod FROM parcely")).toInt(), 0);
+        QVERIFY(s.scalar(QStringLiteral("SELECT iskn_id FROM jednotky")).isNull());
+        QCOMPARE(s.scalar(QStringLiteral("PRAGMA user_version")).toInt(), Schema::kVersion);
+        QVERIFY(s.messages.errors.isEmpty());
+    }
 }
 
 void TestSqlOperations::hostileTextRoundTrips() {
