@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <optional>
 
 namespace veritam {
@@ -129,9 +130,18 @@ QString storedValue(Section section, const QString& text) {
 
 Comparison Compare(const WatchedRecord& record, const TParseKatastr& sections) {
     Comparison result;
-    for (Section s : kindTable(record.kind).compared)
+    // A record checked before: a section it never read (an item added since, or one the
+    // other source does not give) has no earlier value to differ from; its first reading
+    // is stored as it is, unless it is news of its own (a proceeding under way).
+    const bool checkedBefore =
+        std::ranges::any_of(record.stored, [](const auto& v) { return v.has_value(); });
+    for (Section s : kindTable(record.kind).compared) {
+        const bool neverRead = !record.stored[WatchedRecord::index(s)];
+        if (neverRead && checkedBefore && !sectionRow(s).newsWhenFirstRead)
+            continue;
         if (storedValue(s, sections[s]) != record.storedText(s))
             result.changed.push_back(s);
+    }
     if (result.has(Section::Proceedings)) {
         const QStringList before = listItems(record.storedText(Section::Proceedings));
         const QStringList now = listItems(sections.rizeni);
@@ -151,7 +161,7 @@ Comparison CompareAndRecord(TDM1& dm, const WatchedRecord& record, const TParseK
     for (Section s : comparison.changed)
         values.emplace_back(sectionRow(s).flag, true);
     if (!comparison.any()) {
-        // A section never read before (NULL) is now read, though it holds nothing.
+        // A section never read before (NULL) is now read.
         for (Section s : k.compared)
             if (!record.stored[WatchedRecord::index(s)])
                 values.emplace_back(sectionRow(s).stored, storedValue(s, sections[s]));

@@ -52,7 +52,8 @@ QByteArray MakeSnapshotText(const QString& page);
 QString storedValue(Section section, const QString& text);
 
 /// The kind's sections of `sections` (as read off the page) against the record's stored
-/// values. A value never stored reads as the empty text.
+/// values. A section never stored (NULL) reads as the empty text in a record never checked;
+/// in a record checked before it is no change unless it is news when first read.
 Comparison Compare(const WatchedRecord& record, const TParseKatastr& sections);
 
 /// The check of one object. `record` is as read before the check; `sections` were just cut

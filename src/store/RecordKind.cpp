@@ -18,8 +18,8 @@ columns(std::initializer_list<std::tuple<const char*, const char*, int>> list) {
     return result;
 }
 
-const std::vector<Section> kWatched = {Section::Owners, Section::Protection, Section::Restrictions,
-                                       Section::Other, Section::Proceedings};
+const std::vector<Section> kWatched = {Section::Owners, Section::Protection,  Section::Restrictions,
+                                       Section::Other,  Section::Proceedings, Section::TitleDeed};
 
 std::vector<Section> withFirst(Section first) {
     std::vector<Section> result{first};
@@ -119,7 +119,8 @@ KindTable parcel() {
                             {"zmena_vlastnici", "Vlastníci", 46},
                             {"zmena_ochrana", "Ochrana", 52},
                             {"zmena_omezeni", "Omezení", 51},
-                            {"zmena_jine", "Jiné", 35}}),
+                            {"zmena_jine", "Jiné", 35},
+                            {"zmena_lv", "LV", 35}}),
         // A parcel without changes has nothing to show; a building or unit an empty list.
         .historyWhenEmpty = false,
         .editorNavigator = u8("Parcely_DBNavigator"),
@@ -208,7 +209,8 @@ KindTable building() {
                             {"zmena_vlastnici", "Vlastníci", 0},
                             {"zmena_ochrana", "Ochrana", 64},
                             {"zmena_omezeni", "Omezení", 64},
-                            {"zmena_jine", "Jiné", 64}}),
+                            {"zmena_jine", "Jiné", 64},
+                            {"zmena_lv", "LV", 35}}),
         .historyWhenEmpty = true,
         .editorNavigator = u8("Stavby_DBNavigator"),
         .editorSearch = u8("Obec_Hledat_1_Edit"),
@@ -278,7 +280,8 @@ KindTable unit() {
                             {"zmena_vlastnici", "Vlastníci", 64},
                             {"zmena_ochrana", "Ochrana", 64},
                             {"zmena_omezeni", "Omezení", 64},
-                            {"zmena_jine", "Jiné", 64}}),
+                            {"zmena_jine", "Jiné", 64},
+                            {"zmena_lv", "LV", 35}}),
         .historyWhenEmpty = true,
         .editorNavigator = u8("Jednotky_DBNavigator"),
         .editorSearch = u8("Obec_Hledat_2_Edit"),

@@ -53,7 +53,9 @@ CREATE TABLE parcely (
     hash TEXT,
     hash_prevod TEXT,
     zmena_prevod BOOLEAN NOT NULL DEFAULT 0 CHECK (zmena_prevod IN (0, 1)),
-    iskn_id INTEGER
+    iskn_id INTEGER,
+    hash_lv TEXT,
+    zmena_lv BOOLEAN NOT NULL DEFAULT 0 CHECK (zmena_lv IN (0, 1))
 );
 CREATE TABLE stavby (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -77,7 +79,9 @@ CREATE TABLE stavby (
     hash TEXT,
     hash_prevod TEXT,
     zmena_prevod BOOLEAN NOT NULL DEFAULT 0 CHECK (zmena_prevod IN (0, 1)),
-    iskn_id INTEGER
+    iskn_id INTEGER,
+    hash_lv TEXT,
+    zmena_lv BOOLEAN NOT NULL DEFAULT 0 CHECK (zmena_lv IN (0, 1))
 );
 CREATE TABLE jednotky (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -104,7 +108,9 @@ CREATE TABLE jednotky (
     hash TEXT,
     hash_prevod TEXT,
     zmena_prevod BOOLEAN NOT NULL DEFAULT 0 CHECK (zmena_prevod IN (0, 1)),
-    iskn_id INTEGER
+    iskn_id INTEGER,
+    hash_lv TEXT,
+    zmena_lv BOOLEAN NOT NULL DEFAULT 0 CHECK (zmena_lv IN (0, 1))
 );
 CREATE TABLE zmeny_parcel (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -28,7 +28,10 @@ std::array<SectionRow, kSectionCount> rows() {
          u8("Jiné zápisy"), u8("jiné zápisy")},
         // The columns were laid down for transfers long before the proceedings were read.
         {Section::Proceedings, &P::rizeni, u8("rizeni"), u8("hash_prevod"), u8("zmena_prevod"),
-         false, F::List, u8("Probíhající řízení"), u8("řízení")},
+         false, F::List, u8("Probíhající řízení"), u8("řízení"), true},
+        // A parcel moving to another title deed has changed hands.
+        {Section::TitleDeed, &P::lv, u8("lv"), u8("hash_lv"), u8("zmena_lv"), false, F::Text,
+         u8("Číslo LV"), u8("číslo LV")},
     }};
 }
 

@@ -8,9 +8,9 @@
 namespace veritam {
 
 /// The watched sections of an information page.
-enum class Section { Area, Share, Owners, Protection, Restrictions, Other, Proceedings };
+enum class Section { Area, Share, Owners, Protection, Restrictions, Other, Proceedings, TitleDeed };
 
-constexpr std::size_t kSectionCount = 7;
+constexpr std::size_t kSectionCount = 8;
 
 /// The sections cut out of one information page, as the page's own text.
 struct TParseKatastr {
@@ -21,6 +21,7 @@ struct TParseKatastr {
     QString jine;      ///< other records
     QString podil;     ///< share, after a label beginning "Podíl na"
     QString rizeni;    ///< numbers of the pending proceedings, sorted, ", " between them
+    QString lv;        ///< the number of the title deed (list vlastnictví), after "Číslo LV:"
 
     QString& operator[](Section section);
     const QString& operator[](Section section) const;
@@ -42,9 +43,13 @@ struct SectionRow {
     SectionForm form;
     QString title;    ///< the heading a user knows from the portal's page
     QString listWord; ///< lower case, in a notification: "vlastníci"
+    /// Reported when first read in a record checked before (without the section): what it
+    /// holds is news in itself, not only a difference.
+    bool newsWhenFirstRead = false;
 };
 
-/// All rows, in the order area, share, owners, protection, restrictions, other, proceedings.
+/// All rows, in the order area, share, owners, protection, restrictions, other, proceedings,
+/// title deed.
 const std::array<SectionRow, kSectionCount>& sectionTable();
 const SectionRow& sectionRow(Section section);
 

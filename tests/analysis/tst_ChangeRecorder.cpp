@@ -106,6 +106,8 @@ private slots:
     void twoChangesInOneSecondKeepTwoSnapshots();
     void proceedings_data();
     void proceedings();
+    void sectionReadFirstInARecordCheckedBefore_data();
+    void sectionReadFirstInARecordCheckedBefore();
     void failedChangeLeavesTheOldValues_data();
     void failedChangeLeavesTheOldValues();
     void fullDiskRecordsNothingUntilThereIsRoom();
@@ -255,6 +257,48 @@ void TestChangeRecorder::proceedings() {
     // Read now, whatever it found: an empty text, not NULL.
     QCOMPARE(r.parcel("hash_prevod").isNull(), false);
     QCOMPARE(r.parcel("hash_prevod").toString(), found);
+}
+
+void TestChangeRecorder::sectionReadFirstInARecordCheckedBefore_data() {
+    QTest::addColumn<QString>("column"); // its stored value before the check
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("lv"); // the title deed's number the check reads
+    QTest::addColumn<bool>("change");
+    // Read by no check before: an item this version added, or one the other source does not
+    // give (the owners, which the API never reads).
+    QTest::newRow("the title deed, never read") << "hash_lv" << QVariant() << "4321" << false;
+    QTest::newRow("the owners, never read") << "hash_vlastnici" << QVariant() << "4321" << false;
+    QTest::newRow("the title deed, another one")
+        << "hash_lv" << QVariant(QStringLiteral("4321")) << "4400" << true;
+    QTest::newRow("the title deed, the same")
+        << "hash_lv" << QVariant(QStringLiteral("4321")) << "4321" << false;
+}
+
+void TestChangeRecorder::sectionReadFirstInARecordCheckedBefore() {
+    QFETCH(QString, column);
+    QFETCH(QVariant, stored);
+    QFETCH(QString, lv);
+    QFETCH(bool, change);
+    Recorder r;
+    TParseKatastr s = sections();
+    s.lv = QStringLiteral("4321");
+    QVERIFY(r.check(RecordKind::Parcel, s)); // the first check records the first state
+    SqliteStatement reset(r.dm.ADOConnection,
+                          QStringLiteral("UPDATE parcely SET %1 = ?, zmena_vlastnici = 0, "
+                                         "zmena_vymera = 0, zmena_ochrana = 0, zmena_omezeni = 0, "
+                                         "zmena_jine = 0, zmena_lv = 0")
+                              .arg(column));
+    reset.bind(1, stored);
+    reset.run();
+    const qsizetype rows = r.changeRows();
+    s.lv = lv;
+    QCOMPARE(r.check(RecordKind::Parcel, s), change);
+    QCOMPARE(r.changeRows(), rows + (change ? 1 : 0));
+    QCOMPARE(r.parcel("zmena_lv").toBool(), change);
+    QCOMPARE(r.parcel("zmena_vlastnici").toBool(), false);
+    // Read now: the next check compares with it.
+    QCOMPARE(r.parcel("hash_lv").toString(), lv);
+    QCOMPARE(r.parcel("hash_vlastnici").toString(), Fingerprint(QStringLiteral("Novák Jan")));
 }
 
 void TestChangeRecorder::failedChangeLeavesTheOldValues_data() {

@@ -42,36 +42,52 @@ void TestSectionExtractor::labelCells_data() {
     QTest::addColumn<QString>("markup");
     QTest::addColumn<QString>("vymera");
     QTest::addColumn<QString>("podil");
+    QTest::addColumn<QString>("lv");
     const char* row = "<table><tr><td class=\"%1\">%2</td><td><b>%3</b></td></tr></table>";
     auto make = [row](const char* cls, const char* label, const char* value) {
         return page(row).arg(QString::fromUtf8(cls), QString::fromUtf8(label),
                              QString::fromUtf8(value));
     };
     QTest::newRow("area two elements on") << make("nazev", "Výměra [m2]:", "1254") << "1254"
+                                          << ""
                                           << "";
     QTest::newRow("class must be exactly nazev") << make("nazev x", "Výměra [m2]:", "1254") << ""
+                                                 << ""
                                                  << "";
     // White space a browser collapses does not count at the label's ends; a no-break
     // space is part of the text.
     QTest::newRow("label written across lines")
         << make("nazev", "\n    Výměra [m2]:\n  ", "1254") << "1254"
+        << ""
         << "";
     QTest::newRow("label followed by a no-break space")
         << make("nazev", "Výměra [m2]:&nbsp;", "1254") << ""
+        << ""
         << "";
     QTest::newRow("Podíl na with further words")
         << make("nazev", "Podíl na společných částech:", "1/20") << ""
-        << "1/20";
+        << "1/20"
+        << "";
     QTest::newRow("only the word before the blank") << make("nazev", "Podíl", "1/20") << ""
+                                                    << ""
                                                     << "";
     QTest::newRow("a TH is no label cell")
         << page("<table><tr><th class=\"nazev\">Výměra [m2]:</th><td><b>5</b></td></tr></table>")
         << ""
+        << ""
         << "";
     QTest::newRow("last label wins")
         << (make("nazev", "Výměra [m2]:", "1") + make("nazev", "Výměra [m2]:", "2")) << "2"
+        << ""
         << "";
+    QTest::newRow("the title deed's number, the next cell")
+        << page("<table><tr><td class=\"nazev\">Číslo LV:</td><td><a href=\"/LV?t=9\">4321</a>"
+                "</td></tr></table>")
+        << ""
+        << ""
+        << "4321";
     QTest::newRow("apostrophe kept") << make("nazev", "Výměra [m2]:", "12 O'Neil") << "12 O'Neil"
+                                     << ""
                                      << "";
 }
 
@@ -79,9 +95,11 @@ void TestSectionExtractor::labelCells() {
     QFETCH(QString, markup);
     QFETCH(QString, vymera);
     QFETCH(QString, podil);
+    QFETCH(QString, lv);
     const TParseKatastr s = extract(markup);
     QCOMPARE(s.vymera, vymera);
     QCOMPARE(s.podil, podil);
+    QCOMPARE(s.lv, lv);
 }
 
 void TestSectionExtractor::headings_data() {

@@ -313,7 +313,10 @@ void TestHeadlessRun::refusalsEndTheRunBeforeFurtherSearches() {
 }
 
 void TestHeadlessRun::proceedingsAndAnOddPageBetweenRuns() {
-    m_sim->setState(world());
+    // The ZE parcel's title deed is LV 88.
+    const QJsonObject start =
+        withObjects(world(), {QStringLiteral("pze")}, QStringLiteral("lv"), 88);
+    m_sim->setState(start);
     PreparedFolder prepared(true);
     const QString folder = folderWithParcels(prepared);
     {
@@ -334,9 +337,11 @@ void TestHeadlessRun::proceedingsAndAnOddPageBetweenRuns() {
     QCOMPARE(proceedings("parcely", "cislo_1 = 345"), QStringLiteral("|0"));
 
     // A proposal is filed on the parcel and the unit; the page of st. 12, between them, has
-    // lost its sections.
+    // lost its sections; the ZE parcel has moved to another title deed.
+    const QJsonObject moved =
+        withObjects(world(), {QStringLiteral("pze")}, QStringLiteral("lv"), 89);
     const QJsonObject filed =
-        withObjectFault(withObjects(world(), texts({"pkn", "u"}), QStringLiteral("proceedings"),
+        withObjectFault(withObjects(moved, texts({"pkn", "u"}), QStringLiteral("proceedings"),
                                     QJsonArray{QStringLiteral("V-1234/2026-101")}),
                         QStringLiteral("st"), QStringLiteral("nosections"));
     m_sim->setState(filed);
@@ -352,12 +357,14 @@ void TestHeadlessRun::proceedingsAndAnOddPageBetweenRuns() {
         QStringLiteral("Příčina: Stránka objektu neobsahuje oddíly Vlastníci, jiní oprávnění, "
                        "Způsob ochrany nemovitosti, Omezení vlastnického práva, Jiné zápisy.")));
     QVERIFY(second.lines.contains(QStringLiteral("Procházím parcelu č. 1021"))); // went on
+    QVERIFY(second.lines.contains(
+        QStringLiteral("Změna u parcely p. č. 1021, vlastní označení Pole: číslo LV")));
     QCOMPARE(proceedings("parcely", "cislo_1 = 345"), QStringLiteral("V-1234/2026-101|1"));
     QCOMPARE(proceedings("jednotky", "1"), QStringLiteral("V-1234/2026-101|1"));
     QCOMPARE(proceedings("parcely", "cislo_1 = 1021"), QStringLiteral("|0"));
 
     // The proceedings end.
-    m_sim->setState(world());
+    m_sim->setState(moved);
     const Run third = run(folder);
     QCOMPARE(third.exitCode, 1);
     QVERIFY(third.lines.contains(
@@ -366,7 +373,10 @@ void TestHeadlessRun::proceedingsAndAnOddPageBetweenRuns() {
     QCOMPARE(proceedings("parcely", "cislo_1 = 345"), QStringLiteral("|1"));
     QCOMPARE(proceedings("jednotky", "1"), QStringLiteral("|1"));
     OpenedStore s(folder);
-    QCOMPARE(s.scalar(QStringLiteral("SELECT COUNT(*) FROM zmeny_parcel")).toInt(), 5);
+    QCOMPARE(s.scalar(QStringLiteral("SELECT COUNT(*) FROM zmeny_parcel")).toInt(), 6);
+    QCOMPARE(
+        s.scalar(QStringLiteral("SELECT hash_lv FROM parcely WHERE cislo_1 = 1021")).toString(),
+        QStringLiteral("89"));
     QCOMPARE(
         s.scalar(QStringLiteral("SELECT zmena_vlastnici FROM parcely WHERE cislo_1 = 345")).toInt(),
         0);
