@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <gumbo.h>
+
 #include <array>
 #include <optional>
 #include <set>
@@ -25,6 +27,23 @@ QStringList proceedingNumbers(const QString& text) {
         found.insert(it.next().captured());
     return {found.begin(), found.end()};
 }
+
+namespace {
+
+/// The names in the first column of a table, sorted, one to a line; none for anything else
+/// (the portal's "Není evidován žádný způsob ochrany.").
+QString namesIn(ParsedPage::Element e) {
+    if (e->v.element.tag != GUMBO_TAG_TABLE)
+        return {};
+    QStringList names;
+    for (const QString& line : innerText(e).split(u'\n'))
+        if (const QString name = line.section(u'\t', 0, 0).trimmed(); !name.isEmpty())
+            names.append(name);
+    names.sort();
+    return names.join(u'\n');
+}
+
+} // namespace
 
 TParseKatastr ExtractSections(const ParsedPage& page) {
     const std::vector<ParsedPage::Element>& elements = page.elements();
@@ -63,7 +82,8 @@ TParseKatastr ExtractSections(const ParsedPage& page) {
             continue;
         if (m->value >= elements.size())
             throw AnalysisError(QStringLiteral("Na stránce chybí údaj za „%1“.").arg(m->label));
-        sections[row.section] = innerText(elements[m->value]);
+        sections[row.section] =
+            row.names ? namesIn(elements[m->value]) : innerText(elements[m->value]);
     }
     sections.rizeni = proceedingNumbers(proceedings).join(listSeparator());
     return sections;

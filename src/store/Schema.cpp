@@ -155,7 +155,7 @@ CREATE TABLE kat_casti_obce (
 );
 CREATE INDEX kat_casti_obce_kod ON kat_casti_obce (kod);
 INSERT INTO user_table (login, heslo, prihlasovat) VALUES ('prihlasovaci_jmeno', '', 0);
-PRAGMA user_version = 2;
+PRAGMA user_version = 3;
 )SQL");
 }
 
@@ -219,6 +219,14 @@ void upgrade(SqliteConnection& connection) {
         SqliteStatement version(connection, QStringLiteral("PRAGMA user_version"));
         if (version.step())
             stored = version.value(0).toInt();
+    }
+    if (stored < 3) {
+        // From version 3 the protection is kept as the names of its kinds, as the API gives
+        // them too; the fingerprint of the old form compares with nothing, and the next check
+        // of each record reads it anew without reporting it.
+        for (const char* table : {"parcely", "stavby", "jednotky"})
+            connection.exec(
+                QStringLiteral("UPDATE %1 SET hash_ochrana = NULL").arg(QLatin1String(table)));
     }
     if (stored < kVersion)
         connection.exec(QStringLiteral("PRAGMA user_version = %1").arg(kVersion));

@@ -9,7 +9,7 @@ class SqliteConnection;
 namespace veritam::Schema {
 
 /// The version kept in PRAGMA user_version, for later migrations.
-constexpr int kVersion = 2;
+constexpr int kVersion = 3;
 
 /// The file name of the database in the data folder.
 QString databaseFileName();
@@ -18,7 +18,8 @@ QString databaseFileName();
 QString createStatements();
 
 /// Brings a database an earlier version made up to this one: the columns it lacks are
-/// added, no row is lost. Throws DatabaseError.
+/// added, no row is lost; a stored value kept in an older form is cleared, to be read anew
+/// by the next check without a report. Throws DatabaseError.
 void upgrade(SqliteConnection& connection);
 
 /// Creates a new database file at `path` with all tables. Written under a temporary

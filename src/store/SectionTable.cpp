@@ -21,7 +21,7 @@ std::array<SectionRow, kSectionCount> rows() {
         {Section::Owners, &P::vlastnici, u8("vlastnici"), u8("hash_vlastnici"),
          u8("zmena_vlastnici"), true, F::Table, u8("Vlastníci, jiní oprávnění"), u8("vlastníci")},
         {Section::Protection, &P::ochrana, u8("ochrana"), u8("hash_ochrana"), u8("zmena_ochrana"),
-         true, F::Table, u8("Způsob ochrany nemovitosti"), u8("ochrana")},
+         true, F::Table, u8("Způsob ochrany nemovitosti"), u8("ochrana"), false, true},
         {Section::Restrictions, &P::omezeni, u8("omezeni"), u8("hash_omezeni"), u8("zmena_omezeni"),
          true, F::Table, u8("Omezení vlastnického práva"), u8("omezení")},
         {Section::Other, &P::jine, u8("jine"), u8("hash_jine"), u8("zmena_jine"), true, F::Table,

@@ -46,6 +46,9 @@ struct SectionRow {
     /// Reported when first read in a record checked before (without the section): what it
     /// holds is news in itself, not only a difference.
     bool newsWhenFirstRead = false;
+    /// A table read as the names in its first column, sorted, one to a line (none when the
+    /// page shows no table): the form the authority's API gives as well.
+    bool names = false;
 };
 
 /// All rows, in the order area, share, owners, protection, restrictions, other, proceedings,

@@ -30,6 +30,7 @@ private slots:
     void headings_data();
     void headings();
     void missingSectionIsEmpty();
+    void protectionIsTheNamesOfItsKinds();
     void proceedings_data();
     void proceedings();
     void valuePastTheEndIsAnError();
@@ -139,10 +140,24 @@ void TestSectionExtractor::headings() {
 }
 
 void TestSectionExtractor::missingSectionIsEmpty() {
-    const TParseKatastr s = extract(page("<h2>Způsob ochrany nemovitosti</h2><p>ochrana</p>"));
+    const TParseKatastr s = extract(page("<h2>Jiné zápisy</h2><p>zápis</p>"));
     QCOMPARE(s.omezeni, QString());
-    QCOMPARE(s.ochrana, QStringLiteral("ochrana"));
-    QCOMPARE(extract(QString()).ochrana, QString()); // no page at all
+    QCOMPARE(s.jine, QStringLiteral("zápis"));
+    QCOMPARE(extract(QString()).jine, QString()); // no page at all
+}
+
+void TestSectionExtractor::protectionIsTheNamesOfItsKinds() {
+    // The names of the first column, sorted, as the API gives them too; the portal's words
+    // for none are none.
+    QCOMPARE(extract(page("<h2>Způsob ochrany nemovitosti</h2><table><tr><td>Památková zóna</td>"
+                          "<td>od 1990</td></tr><tr><td>\n Chráněná krajinná oblast</td></tr>"
+                          "</table>"))
+                 .ochrana,
+             QStringLiteral("Chráněná krajinná oblast\nPamátková zóna"));
+    QCOMPARE(extract(page("<h2>Způsob ochrany nemovitosti</h2><div class=\"nenalezenydata\">Není "
+                          "evidován žádný způsob ochrany.</div>"))
+                 .ochrana,
+             QString());
 }
 
 void TestSectionExtractor::proceedings_data() {

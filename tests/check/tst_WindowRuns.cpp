@@ -298,8 +298,8 @@ void TestWindowRuns::historyShowsWhatChanged() {
     QVERIFY(!flagged("parcela 1"));                          // seen now
     QCOMPARE(parcels.text(QStringLiteral("nazev")), QStringLiteral("parcela 1"));
     QCOMPARE(seen[2], QStringLiteral("Oproti předchozímu záznamu:\nVlastníci, jiní oprávnění\n"
-                                     "− A\n+ Z\nBeze změny: Způsob ochrany "
-                                     "nemovitosti, Omezení vlastnického práva, Jiné zápisy."));
+                                     "− A\n+ Z\nBeze změny: Omezení vlastnického "
+                                     "práva, Jiné zápisy."));
     // The command line says the same of the two snapshot files.
     OpenedStore s(m_folder->path());
     auto files =

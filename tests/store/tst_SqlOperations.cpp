@@ -157,8 +157,8 @@ void TestSqlOperations::olderDatabaseGetsTheNewColumnsAndKeepsEveryRow() {
                 old.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
                              .arg(QLatin1String(table), QLatin1String(column)));
         old.exec(QStringLiteral("INSERT INTO parcely (user_id, uzemi, cislo_1, nazev, "
-                                "hash_vlastnici, zmena_jine) VALUES (1, 602582, 7, 'Louka', "
-                                "'ABC', 1)"));
+                                "hash_vlastnici, hash_ochrana, zmena_jine) VALUES (1, 602582, 7, "
+                                "'Louka', 'ABC', 'STARA', 1)"));
         old.exec(QStringLiteral("PRAGMA user_version = 1"));
     }
     for (int opening = 0; opening < 2; ++opening) { // the second finds nothing to do
@@ -172,6 +172,10 @@ void TestSqlOperations::olderDatabaseGetsTheNewColumnsAndKeepsEveryRow() {
         QVERIFY(s.scalar(QStringLiteral("SELECT iskn_id FROM jednotky")).isNull());
         QCOMPARE(s.scalar(QStringLiteral("PRAGMA user_version")).toInt(), Schema::kVersion);
         QVERIFY(s.messages.errors.isEmpty());
+        // The protection's old form is cleared once, to be read anew by the next check.
+        QCOMPARE(s.scalar(QStringLiteral("SELECT hash_ochrana FROM parcely")).toString(),
+                 opening == 0 ? QString() : QStringLiteral("NOVA"));
+        s.exec(QStringLiteral("UPDATE parcely SET hash_ochrana = 'NOVA'"));
     }
 }
 
