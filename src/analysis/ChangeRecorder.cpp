@@ -70,10 +70,19 @@ Snapshot stageSnapshot(TDM1& dm, const WatchedRecord& record, const QByteArray& 
     return {time, relative, DurableFile::Staged(dataFolder + relative, content)};
 }
 
-Values storedValues(const WatchedRecord& record, const TParseKatastr& sections) {
+/// The kind's sections that the source gives.
+std::vector<Section> compared(RecordKind kind, const std::vector<Section>& given) {
+    std::vector<Section> result;
+    for (Section s : kindTable(kind).compared)
+        if (given.empty() || std::ranges::find(given, s) != given.end())
+            result.push_back(s);
+    return result;
+}
+
+Values storedValues(const WatchedRecord& record, const Reading& reading) {
     Values values;
-    for (Section s : kindTable(record.kind).compared)
-        values.emplace_back(sectionRow(s).stored, storedValue(s, sections[s]));
+    for (Section s : compared(record.kind, reading.given))
+        values.emplace_back(sectionRow(s).stored, storedValue(s, reading.sections[s]));
     return values;
 }
 
@@ -129,13 +138,18 @@ QString storedValue(Section section, const QString& text) {
 }
 
 Comparison Compare(const WatchedRecord& record, const TParseKatastr& sections) {
+    return Compare(record, Reading{sections, {}, {}});
+}
+
+Comparison Compare(const WatchedRecord& record, const Reading& reading) {
+    const TParseKatastr& sections = reading.sections;
     Comparison result;
     // A record checked before: a section it never read (an item added since, or one the
     // other source does not give) has no earlier value to differ from; its first reading
     // is stored as it is, unless it is news of its own (a proceeding under way).
     const bool checkedBefore =
         std::ranges::any_of(record.stored, [](const auto& v) { return v.has_value(); });
-    for (Section s : kindTable(record.kind).compared) {
+    for (Section s : compared(record.kind, reading.given)) {
         const bool neverRead = !record.stored[WatchedRecord::index(s)];
         if (neverRead && checkedBefore && !sectionRow(s).newsWhenFirstRead)
             continue;
@@ -147,6 +161,10 @@ Comparison Compare(const WatchedRecord& record, const TParseKatastr& sections) {
         const QStringList now = listItems(sections.rizeni);
         result.proceedingsAdded = without(now, before);
         result.proceedingsRemoved = without(before, now);
+        for (const QString& number : result.proceedingsAdded)
+            if (const auto note = reading.proceedingNotes.find(number);
+                note != reading.proceedingNotes.end())
+                result.proceedingNotes.insert(*note);
     }
     return result;
 }
@@ -154,22 +172,29 @@ Comparison Compare(const WatchedRecord& record, const TParseKatastr& sections) {
 Comparison CompareAndRecord(TDM1& dm, const WatchedRecord& record, const TParseKatastr& sections,
                             const QString& page,
                             const std::function<void(const Comparison&)>& recorded) {
+    return CompareAndRecord(dm, record, Reading{sections, {}, {}}, page, recorded);
+}
+
+Comparison CompareAndRecord(TDM1& dm, const WatchedRecord& record, const Reading& reading,
+                            const QString& page,
+                            const std::function<void(const Comparison&)>& recorded) {
     const KindTable& k = kindTable(record.kind);
-    const Comparison comparison = Compare(record, sections);
+    const TParseKatastr& sections = reading.sections;
+    const Comparison comparison = Compare(record, reading);
     // A flag stays until the user has seen the change; a check without change keeps it.
     Values values;
     for (Section s : comparison.changed)
         values.emplace_back(sectionRow(s).flag, true);
     if (!comparison.any()) {
         // A section never read before (NULL) is now read.
-        for (Section s : k.compared)
+        for (Section s : compared(record.kind, reading.given))
             if (!record.stored[WatchedRecord::index(s)])
                 values.emplace_back(sectionRow(s).stored, storedValue(s, sections[s]));
         values.emplace_back(QStringLiteral("posledni_kontrola"), dm.now());
         dm.UpdateFields(record.id, k.recordTable, values);
         return comparison;
     }
-    const Values stored = storedValues(record, sections);
+    const Values stored = storedValues(record, reading);
     values.insert(values.end(), stored.begin(), stored.end());
     values.emplace_back(QStringLiteral("posledni_kontrola"), dm.now());
     recordChange(dm, record, page, values, [&] {
@@ -179,13 +204,14 @@ Comparison CompareAndRecord(TDM1& dm, const WatchedRecord& record, const TParseK
     return comparison;
 }
 
-void StoreFirstValues(TDM1& dm, const WatchedRecord& record, const TParseKatastr& sections,
+void StoreFirstValues(TDM1& dm, const WatchedRecord& record, const Reading& reading,
                       const QString& page) {
-    recordChange(dm, record, page, storedValues(record, sections), {});
+    recordChange(dm, record, page, storedValues(record, reading), {});
 }
 
 void StoreBaseline(TDM1& dm, const WatchedRecord& record, const TParseKatastr& sections) {
-    dm.UpdateFields(record.id, kindTable(record.kind).recordTable, storedValues(record, sections));
+    dm.UpdateFields(record.id, kindTable(record.kind).recordTable,
+                    storedValues(record, Reading{sections, {}, {}}));
 }
 
 } // namespace ChangeRecorder

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -30,11 +31,21 @@ private:
     bool m_committed;
 };
 
+/// What one source read of an object.
+struct Reading {
+    TParseKatastr sections;
+    /// The sections the source gives; the others keep their stored values. Empty: all.
+    std::vector<Section> given;
+    /// What is known of a proceeding, by its number: "přijato 1. 12. 2026, Probíhá zpracování".
+    std::map<QString, QString> proceedingNotes;
+};
+
 /// What one check found against the values stored at the last one.
 struct Comparison {
     std::vector<Section> changed; ///< the sections that differ, in the kind's order
     QStringList proceedingsAdded;
     QStringList proceedingsRemoved;
+    std::map<QString, QString> proceedingNotes; ///< of those added, where the source said
 
     bool any() const { return !changed.empty(); }
     bool has(Section section) const;
@@ -54,6 +65,7 @@ QString storedValue(Section section, const QString& text);
 /// The kind's sections of `sections` (as read off the page) against the record's stored
 /// values. A section never stored (NULL) reads as the empty text in a record never checked;
 /// in a record checked before it is no change unless it is news when first read.
+Comparison Compare(const WatchedRecord& record, const Reading& reading);
 Comparison Compare(const WatchedRecord& record, const TParseKatastr& sections);
 
 /// The check of one object. `record` is as read before the check; `sections` were just cut
@@ -62,13 +74,16 @@ Comparison Compare(const WatchedRecord& record, const TParseKatastr& sections);
 /// values with each flag by its section, the change row, then `recorded`, then the
 /// change-log line. Throws RecordingError when a change was found but not recorded, and the
 /// database's error when the check could not be written.
+Comparison CompareAndRecord(TDM1& dm, const WatchedRecord& record, const Reading& reading,
+                            const QString& page,
+                            const std::function<void(const Comparison&)>& recorded = {});
 Comparison CompareAndRecord(TDM1& dm, const WatchedRecord& record, const TParseKatastr& sections,
                             const QString& page,
                             const std::function<void(const Comparison&)>& recorded = {});
 
 /// The first values of a new record: snapshot, stored values, change row, change-log line;
 /// no comparison and no flags. Throws RecordingError.
-void StoreFirstValues(TDM1& dm, const WatchedRecord& record, const TParseKatastr& sections,
+void StoreFirstValues(TDM1& dm, const WatchedRecord& record, const Reading& reading,
                       const QString& page);
 
 /// Writes the kind's stored values from `sections` (as read off the page), for a fixture

@@ -104,8 +104,12 @@ QString runRefused(const QString& why) {
 
 QString proceedings(const Comparison& comparison) {
     QStringList parts;
-    for (const QString& number : comparison.proceedingsAdded)
-        parts.append(QStringLiteral("nové řízení ") + number);
+    for (const QString& number : comparison.proceedingsAdded) {
+        const auto note = comparison.proceedingNotes.find(number);
+        parts.append(QStringLiteral("nové řízení ") + number +
+                     (note == comparison.proceedingNotes.end() ? QString()
+                                                               : QStringLiteral(", ") + note->second));
+    }
     for (const QString& number : comparison.proceedingsRemoved)
         parts.append(QStringLiteral("skončené řízení ") + number);
     return parts.join(QStringLiteral(", "));

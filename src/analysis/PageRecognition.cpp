@@ -147,6 +147,13 @@ PageKind recognisePage(const ParsedPage& page) {
     return object ? PageKind::Incomplete : PageKind::Other;
 }
 
+QString objectHeading(RecordKind kind) {
+    for (const auto& [text, k] : markers().objectHeadings)
+        if (k == kind)
+            return text;
+    return {};
+}
+
 std::optional<RecordKind> objectKind(const ParsedPage& page) {
     return Signs(page).shown;
 }

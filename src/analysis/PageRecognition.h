@@ -32,6 +32,8 @@ PageKind recognisePage(const QString& markup);
 
 /// The kind of object an information page shows, by its main heading; none without one.
 std::optional<RecordKind> objectKind(const ParsedPage& page);
+/// The main heading of the kind's information page: "Informace o pozemku".
+QString objectHeading(RecordKind kind);
 /// Whether the page shows an object: its main heading or label cells say so.
 bool showsObject(const ParsedPage& page);
 

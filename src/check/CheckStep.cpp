@@ -145,7 +145,7 @@ CheckStep::once(const WatchedRecord& record, Mode mode,
         if (sections.vlastnici.isEmpty())
             return CheckOutcome::failed(QStringLiteral("Stránka objektu neukazuje vlastníky."),
                                         true);
-        ChangeRecorder::StoreFirstValues(m_dm, record, sections, page.markup);
+        ChangeRecorder::StoreFirstValues(m_dm, record, {sections, {}, {}}, page.markup);
         outcome.result = CheckOutcome::Result::Changed;
         outcome.comparison.changed = kindTable(record.kind).compared;
         return outcome;

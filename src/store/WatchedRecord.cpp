@@ -18,6 +18,9 @@ WatchedRecord WatchedRecord::read(RecordKind kind, const Dataset& row) {
     record.name = row.text(QStringLiteral("nazev"));
     for (const QString& column : k.searchColumns)
         record.search[column] = row.text(column);
+    if (row.hasField(QStringLiteral("iskn_id")))
+        if (const QVariant v = row.value(QStringLiteral("iskn_id")); !v.isNull())
+            record.isknId = v.toLongLong();
     for (Section s : k.compared) {
         const QString& column = sectionRow(s).stored;
         if (!row.hasField(column))

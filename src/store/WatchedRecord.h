@@ -24,6 +24,8 @@ struct WatchedRecord {
     std::map<QString, QString> search;
     /// The value each compared section stored at the last check; none: never written.
     std::array<std::optional<QString>, kSectionCount> stored;
+    /// The authority's id of the object (iskn_id), once the API has named it.
+    std::optional<qint64> isknId;
 
     /// A search column's value; empty for a column the kind does not search by.
     QString value(const QString& column) const;

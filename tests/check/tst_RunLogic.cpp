@@ -133,7 +133,7 @@ void TestRunLogic::watchThreeParcels() {
     seen.vlastnici = QStringLiteral("A");
     seen.jine = QStringLiteral("Bez zápisu.");
     for (int id = 1; id <= 3; ++id)
-        ChangeRecorder::StoreBaseline(m_store->dm, {RecordKind::Parcel, id, {}, {}, {}}, seen);
+        ChangeRecorder::StoreBaseline(m_store->dm, {RecordKind::Parcel, id, {}, {}, {}, {}}, seen);
     for (const QString& n : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")})
         m_session->pages[n] = {informationPage("A")};
 }
