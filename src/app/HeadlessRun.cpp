@@ -78,17 +78,31 @@ int runHeadless(const CommandLine& commandLine) {
                                .arg(settings.DataFolder));
         return 2;
     }
-    // The browser's window is never shown; it only holds the browser.
-    TBrowser_Form browserForm(messages, settings.DataFolder);
-    BrowserSession portal(browserForm, settings.DataFolder);
+    // Made at the portal's first use: a run through the API alone starts no browser. The
+    // browser's window is never shown; it only holds the browser.
+    std::unique_ptr<TBrowser_Form> browserForm;
+    std::unique_ptr<BrowserSession> portal;
+    const QString folder = settings.DataFolder;
+    PortalAccess access([&]() -> PortalSession& {
+        browserForm = std::make_unique<TBrowser_Form>(messages, folder);
+        portal = std::make_unique<BrowserSession>(*browserForm, folder);
+        return *portal;
+    });
     HeadlessWindow window;
     settings.AutoStartRequested = true;
-    FullCheckRun run(dm, portal, window, settings.AutoStartRequested, settings.AutoRunActive);
+    FullCheckRun run(dm, std::move(access), window, settings.AutoStartRequested,
+                     settings.AutoRunActive);
     run.Kontrola_ButtonClick();
     if (run.failedRecords() > 0)
         messages.showMessage(
             QStringLiteral("Záznamů, které se nepodařilo zkontrolovat: %1 (viz výpis výše).")
                 .arg(run.failedRecords()));
+    if (run.deferredRecords() > 0)
+        messages.showMessage(QStringLiteral("Záznamů, na které nestačil denní limit dotazů API: "
+                                            "%1; zkontrolují se příště.")
+                                 .arg(run.deferredRecords()));
+    if (!run.apiNotice().isEmpty())
+        messages.showMessage(run.apiNotice());
     if (run.recordingFailed())
         return 4;
     if (!run.refusal().isEmpty())

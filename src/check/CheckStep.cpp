@@ -3,6 +3,7 @@
 #include "analysis/SectionExtractor.h"
 #include "portal/PageVerdict.h"
 #include "portal/PortalSession.h"
+#include "store/TDM1.h"
 #include "store/WatchedRecord.h"
 
 #include <QScopeGuard>
@@ -63,6 +64,12 @@ std::optional<CheckOutcome> CheckStep::logIn() {
 
 std::optional<CheckOutcome> CheckStep::logInUnlessLoggedIn() {
     return m_session.loggedIn() ? std::nullopt : logIn();
+}
+
+void CheckStep::stampPortalCheck(const WatchedRecord& record) {
+    // A run through both sources asks the portal again only when this grows old.
+    m_dm.UpdateFields(record.id, kindTable(record.kind).recordTable,
+                      {{QStringLiteral("portal_kontrola"), m_dm.now()}});
 }
 
 CheckOutcome CheckStep::check(const WatchedRecord& record, Mode mode,
@@ -146,12 +153,14 @@ CheckStep::once(const WatchedRecord& record, Mode mode,
             return CheckOutcome::failed(QStringLiteral("Stránka objektu neukazuje vlastníky."),
                                         true);
         ChangeRecorder::StoreFirstValues(m_dm, record, {sections, {}, {}}, page.markup);
+        stampPortalCheck(record);
         outcome.result = CheckOutcome::Result::Changed;
         outcome.comparison.changed = kindTable(record.kind).compared;
         return outcome;
     }
     outcome.comparison =
         ChangeRecorder::CompareAndRecord(m_dm, record, sections, page.markup, recorded);
+    stampPortalCheck(record);
     outcome.result =
         outcome.comparison.any() ? CheckOutcome::Result::Changed : CheckOutcome::Result::Unchanged;
     return outcome;

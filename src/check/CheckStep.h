@@ -66,6 +66,7 @@ public:
     std::function<void(const WatchedRecord&)> onPageRead;
 
 private:
+    void stampPortalCheck(const WatchedRecord& record);
     /// One lookup; nothing when the page shows the login gone.
     std::optional<CheckOutcome> once(const WatchedRecord& record, Mode mode,
                                      const std::function<void(const Comparison&)>& recorded);

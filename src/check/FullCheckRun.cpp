@@ -1,9 +1,11 @@
 #include "check/FullCheckRun.h"
 
 #include "analysis/LogLines.h"
+#include "check/ApiCheckStep.h"
 #include "check/CheckStep.h"
 #include "check/RunWindow.h"
 #include "platform/UserMessages.h"
+#include "portal/ApiClient.h"
 #include "portal/PortalSession.h"
 #include "portal/PortalSettings.h"
 #include "store/DatabaseError.h"
@@ -16,6 +18,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace veritam {
@@ -25,33 +28,62 @@ namespace {
 /// Lookups in a row that may fail to reach the portal (a time limit, no connection) before
 /// the portal counts as gone.
 constexpr int kUnreachableInARow = 3;
+/// Calls of the day's limit kept back: for proceedings' details, a search again, the user.
+constexpr int kApiReserve = 10;
+/// A key that expires within so many days is said at every run.
+constexpr int kKeyWarningDays = 14;
+
+QString sourceLine(CheckSettings::Source source, int portalDays) {
+    switch (source) {
+    case CheckSettings::Source::Portal:
+        break;
+    case CheckSettings::Source::Api:
+        return QStringLiteral("Zdroj: API katastru (vlastníky, omezení ani jiné zápisy API "
+                              "neuvádí).");
+    case CheckSettings::Source::Both:
+        return QStringLiteral("Zdroj: API katastru; portál pro záznamy, u kterých API ukáže "
+                              "změnu, a jednou za %1 dní.")
+            .arg(portalDays);
+    }
+    return QStringLiteral("Zdroj: portál nahlížení do katastru.");
+}
 
 } // namespace
 
-FullCheckRun::FullCheckRun(TDM1& dm, PortalSession& session, RunWindow& window,
+FullCheckRun::FullCheckRun(TDM1& dm, PortalAccess portal, RunWindow& window,
                            bool& autoStartRequested, bool& autoRunActive)
     : m_dm(dm)
-    , m_session(session)
+    , m_portal(std::make_unique<PortalAccess>(std::move(portal)))
     , m_window(window)
     , m_autoStartRequested(autoStartRequested)
     , m_autoRunActive(autoRunActive) {}
+
+FullCheckRun::~FullCheckRun() = default;
 
 void FullCheckRun::Prerusit_ButtonClick() {
     InterruptRequested = true;
     if (!m_running)
         return;
-    m_session.interrupt();
+    if (PortalSession* session = m_portal->made())
+        session->interrupt();
+    if (m_api)
+        m_api->interrupt();
     if (m_pauseLoop)
         m_pauseLoop->quit();
 }
 
 void FullCheckRun::Kontrola_ButtonClick() {
+    m_settings = CheckSettings::load(m_dm.dataFolder());
+    const bool throughPortal = m_settings.source != CheckSettings::Source::Api;
     std::unique_ptr<PortalSession::Operation> operation;
-    try {
-        operation = std::make_unique<PortalSession::Operation>(m_session);
-    } catch (const PortalError& e) {
-        m_dm.messages().showMessage(e.message());
-        return;
+    // The portal's one browser serves one operation at a time, whatever this run asks.
+    if (PortalSession* session = throughPortal ? &m_portal->session() : m_portal->made()) {
+        try {
+            operation = std::make_unique<PortalSession::Operation>(*session);
+        } catch (const PortalError& e) {
+            m_dm.messages().showMessage(e.message());
+            return;
+        }
     }
     m_autoRunActive = m_autoStartRequested;
     m_autoStartRequested = false;
@@ -64,41 +96,58 @@ void FullCheckRun::Kontrola_ButtonClick() {
     InterruptRequested = false;
     m_window.normParcels();
     m_window.addLogLine(LogLines::runStarted());
+    if (m_settings.source != CheckSettings::Source::Portal)
+        m_window.addLogLine(sourceLine(m_settings.source, m_settings.portalDays));
     QCoreApplication::processEvents();
 
-    CheckStep step(m_dm, m_session);
-    step.onNote = [this](const QString& line) { m_window.addLogLine(line); };
-    step.onPageRead = [this](const WatchedRecord& record) {
-        if (kindTable(record.kind).pageLoadedLine)
-            m_window.addLogLine(LogLines::pageLoaded());
-    };
-    const std::optional<CheckOutcome> login = step.logIn();
-    if (login && login->result == CheckOutcome::Result::Refused)
-        refuse(login->cause, login->told);
-    if (!login) {
+    if (m_settings.source != CheckSettings::Source::Portal)
+        startApi();
+    if (m_settings.source == CheckSettings::Source::Portal)
+        portalStep(); // the login first, as ever
+    if (!stopping()) {
         try {
             for (RecordKind kind : kAllRecordKinds)
-                pass(step, kind);
+                pass(kind);
         } catch (const std::exception& e) {
             // A pass's own statements failed: the remaining passes are skipped. The
             // database cannot be written (a full disk), so the run is no normal one.
             m_tally.writeFailure = errorText(e);
         }
     }
+    if (!m_tally.apiStopped.isEmpty()) {
+        m_window.addLogLine(LogLines::runRefused(m_tally.apiStopped));
+        m_tally.deferred = std::max(m_tally.selected - m_tally.checked, 0);
+        // Through the API alone and nothing checked: the run did not take place.
+        if (m_tally.checked == 0)
+            refuse(m_tally.apiStopped);
+    }
     if (!m_tally.refusal.isEmpty())
         m_window.addLogLine(LogLines::runRefused(m_tally.refusal));
     if (!m_tally.writeFailure.isEmpty())
         m_window.addLogLine(LogLines::runRefused(QStringLiteral("do databáze nelze zapisovat: ") +
                                                  m_tally.writeFailure));
+    if (m_tally.deferred > 0) {
+        const QString line = QStringLiteral("Na příští kontrolu zbývá záznamů: %1 (denní limit "
+                                            "dotazů API).")
+                                 .arg(m_tally.deferred);
+        m_window.addLogLine(line);
+        m_window.addSummaryLine(line);
+    }
     m_window.addLogLine(InterruptRequested ? LogLines::runInterrupted(m_tally.checked)
                                            : LogLines::runEnded());
     m_window.setCheckButtonCaption(QStringLiteral("Zkontrolovat záznamy"));
     m_window.ZapnoutOvladaciZarizeni(true);
     m_running = false;
+    m_portalStep.reset();
+    m_apiStep.reset();
+    m_api.reset();
     operation.reset();
     QStringList errors;
     if (!m_tally.refusal.isEmpty() && !m_tally.refusalTold)
         errors.append(QStringLiteral("Kontrola byla ukončena. ") + m_tally.refusal);
+    if (!m_tally.portalRefusal.isEmpty())
+        errors.append(QStringLiteral("Portál odmítl, záznamy se dál kontrolovaly jen přes API. ") +
+                      m_tally.portalRefusal);
     if (!m_tally.writeFailure.isEmpty())
         errors.append(QStringLiteral("Kontrola skončila předčasně: do databáze nelze zapisovat "
                                      "(%1).")
@@ -127,7 +176,94 @@ void FullCheckRun::refuse(const QString& why, bool told) {
     m_tally.refusalTold = told;
 }
 
-void FullCheckRun::pass(CheckStep& step, RecordKind kind) {
+void FullCheckRun::startApi() {
+    ApiSettings settings = ApiSettings::load(m_dm.dataFolder());
+    if (settings.key.isEmpty()) {
+        refuse(QStringLiteral("Chybí klíč k API katastru. Zadejte ho v Nastavení → Klíč k API "
+                              "katastru…, nebo v nastaveni.ini zvolte [kontrola] zdroj=portal."));
+        return;
+    }
+    m_api = std::make_unique<ApiClient>(settings);
+    m_apiStep = std::make_unique<ApiCheckStep>(m_dm, *m_api);
+    ApiAccount account;
+    try {
+        account = m_api->account();
+    } catch (const ApiError& e) {
+        refuse(e.message());
+        return;
+    }
+    const QDateTime now = m_dm.now();
+    if (account.keyExpires.isValid() && now.daysTo(account.keyExpires) <= kKeyWarningDays) {
+        m_tally.apiNotice =
+            QStringLiteral("Klíč k API katastru platí jen do %1; obnovte ho na %2.")
+                .arg(account.keyExpires.date().toString(QStringLiteral("d. M. yyyy")),
+                     ApiSettings::registrationPage());
+        m_window.addLogLine(m_tally.apiNotice);
+    }
+    // The records the day's calls reach: those checked longest ago first.
+    struct Waiting {
+        QDateTime checked;
+        int kind;
+        int id;
+    };
+    std::vector<Waiting> waiting;
+    for (RecordKind kind : kAllRecordKinds) {
+        const auto rows = m_dm.OpenStatement(kindTable(kind).selectionStatement);
+        for (rows->first(); !rows->eof(); rows->next())
+            waiting.push_back({rows->value(QStringLiteral("posledni_kontrola")).toDateTime(),
+                               static_cast<int>(kind), rows->integer(QStringLiteral("ID"))});
+    }
+    m_tally.selected = static_cast<int>(waiting.size());
+    const int calls = std::max(account.left() - kApiReserve, 0);
+    if (static_cast<int>(waiting.size()) <= calls)
+        return;
+    std::ranges::stable_sort(waiting, [](const Waiting& a, const Waiting& b) {
+        // Never checked comes first.
+        return (a.checked.isValid() ? a.checked : QDateTime()) <
+               (b.checked.isValid() ? b.checked : QDateTime());
+    });
+    m_tally.withinLimit.emplace();
+    for (int i = 0; i < calls; ++i)
+        m_tally.withinLimit->insert(
+            {waiting[static_cast<std::size_t>(i)].kind, waiting[static_cast<std::size_t>(i)].id});
+    m_tally.deferred = static_cast<int>(waiting.size()) - calls;
+    m_window.addLogLine(QStringLiteral("Denní limit dotazů API (zbývá %1) nestačí na všechny "
+                                       "záznamy: zkontroluje se %2 nejdéle nekontrolovaných, "
+                                       "%3 počká na příští kontrolu.")
+                            .arg(account.left())
+                            .arg(calls)
+                            .arg(m_tally.deferred));
+}
+
+CheckStep* FullCheckRun::portalStep() {
+    if (!m_tally.portalRefusal.isEmpty() || !m_tally.refusal.isEmpty())
+        return nullptr;
+    if (m_portalStep)
+        return m_portalStep.get();
+    m_portalStep = std::make_unique<CheckStep>(m_dm, m_portal->session());
+    m_portalStep->onNote = [this](const QString& line) { m_window.addLogLine(line); };
+    m_portalStep->onPageRead = [this](const WatchedRecord& record) {
+        if (kindTable(record.kind).pageLoadedLine)
+            m_window.addLogLine(LogLines::pageLoaded());
+    };
+    const std::optional<CheckOutcome> login = m_portalStep->logIn();
+    if (!login)
+        return m_portalStep.get();
+    if (login->result == CheckOutcome::Result::Refused) {
+        if (m_settings.source == CheckSettings::Source::Both) {
+            // The API goes on; the portal is asked no more.
+            m_tally.portalRefusal = login->cause;
+            m_window.addLogLine(QStringLiteral("Portál odmítl, další záznamy se kontrolují jen "
+                                               "přes API: ") +
+                                login->cause);
+        } else {
+            refuse(login->cause, login->told);
+        }
+    }
+    return nullptr;
+}
+
+void FullCheckRun::pass(RecordKind kind) {
     const KindTable& k = kindTable(kind);
     Dataset& list = m_dm.recordQuery(kind);
     try {
@@ -137,12 +273,14 @@ void FullCheckRun::pass(CheckStep& step, RecordKind kind) {
         const int total = rows.recordCount();
         int done = 0;
         for (rows.first(); !rows.eof(); rows.next()) {
-            pauseBeforeLookup();
             if (stopping())
                 break;
             const WatchedRecord record = WatchedRecord::read(kind, rows);
+            if (m_tally.withinLimit &&
+                !m_tally.withinLimit->contains({static_cast<int>(kind), record.id}))
+                continue; // the next run's
             m_window.addLogLine(LogLines::visiting(record));
-            checkRecord(step, record);
+            checkRecord(record);
             if (stopping())
                 break;
             ++done;
@@ -170,7 +308,7 @@ void FullCheckRun::pauseBeforeLookup() {
     m_pauseLoop = nullptr;
 }
 
-void FullCheckRun::checkRecord(CheckStep& step, const WatchedRecord& record) {
+void FullCheckRun::checkRecord(const WatchedRecord& record) {
     const auto recorded = [&](const Comparison& comparison) {
         ++m_tally.changes;
         m_tally.changedRecords.push_back(
@@ -179,26 +317,64 @@ void FullCheckRun::checkRecord(CheckStep& step, const WatchedRecord& record) {
             m_window.addLogLine(news[0].toUpper() + news.mid(1) + u'.');
         m_window.addSummaryLine(LogLines::summary(record, comparison));
     };
-    CheckOutcome outcome;
     try {
-        outcome = step.check(record, CheckStep::Mode::Compare, recorded);
+        bool portalDue = m_settings.source == CheckSettings::Source::Portal;
+        if (m_apiStep) {
+            const CheckOutcome outcome =
+                m_apiStep->check(record, CheckStep::Mode::Compare, recorded);
+            const bool both = m_settings.source == CheckSettings::Source::Both;
+            if (both && outcome.result == CheckOutcome::Result::Failed) {
+                // What the API cannot find by the record's values, the portal may.
+                m_window.addLogLine(QStringLiteral("API katastru: ") + outcome.cause);
+                portalDue = true;
+            } else {
+                if (outcome.result != CheckOutcome::Result::Failed)
+                    m_window.addLogLine(QStringLiteral("Načteno z API katastru."));
+                if (!handle(record, outcome, true))
+                    return;
+                const QDateTime now = m_dm.now();
+                // What the API saw change, the portal shows with its owners; and now and
+                // then the portal sees what the API does not show at all.
+                portalDue = both && (outcome.result == CheckOutcome::Result::Changed ||
+                                     !record.portalChecked ||
+                                     record.portalChecked->daysTo(now) >= m_settings.portalDays);
+            }
+            if (portalDue && m_tally.portalRefusal.isEmpty())
+                m_window.addLogLine(QStringLiteral("Ověřuji na portálu."));
+        }
+        if (!portalDue || stopping())
+            return;
+        CheckStep* step = portalStep();
+        if (!step)
+            return;
+        pauseBeforeLookup();
+        if (stopping())
+            return;
+        // The record as the API check left it: a portal check compares with that.
+        const std::optional<WatchedRecord> now =
+            m_apiStep ? WatchedRecord::load(m_dm, record.kind, record.id) : record;
+        if (now)
+            handle(*now, step->check(*now, CheckStep::Mode::Compare, recorded), false);
     } catch (const RecordingError& e) {
         // The next record may still be recorded (another writer gone, a little room left).
         if (m_tally.unrecorded++ == 0)
             m_tally.unrecordedCause = e.cause();
         m_window.addLogLine(LogLines::unrecorded(record, e.message()));
-        return;
     } catch (const std::exception& e) {
         fail(record, errorText(e));
-        return;
     }
-    if (outcome.result != CheckOutcome::Result::Interrupted)
+}
+
+bool FullCheckRun::handle(const WatchedRecord& record, const CheckOutcome& outcome,
+                          bool throughApi) {
+    if (outcome.result != CheckOutcome::Result::Interrupted && !throughApi)
         m_tally.unreachableInARow = outcome.unreachable ? m_tally.unreachableInARow + 1 : 0;
     switch (outcome.result) {
     case CheckOutcome::Result::Unchanged:
     case CheckOutcome::Result::Changed:
+        return true;
     case CheckOutcome::Result::Interrupted:
-        return;
+        return false;
     case CheckOutcome::Result::Failed:
         fail(record, outcome.cause);
         if (m_tally.unreachableInARow >= kUnreachableInARow)
@@ -206,11 +382,17 @@ void FullCheckRun::checkRecord(CheckStep& step, const WatchedRecord& record) {
                                   "(stránka se nenačetla včas nebo portál nebyl dostupný). "
                                   "Zkuste kontrolu později.")
                        .arg(kUnreachableInARow));
-        return;
+        return false;
     case CheckOutcome::Result::Refused:
-        refuse(outcome.cause, outcome.told);
-        return;
+        if (throughApi)
+            m_tally.apiStopped = outcome.cause;
+        else if (m_settings.source == CheckSettings::Source::Both)
+            m_tally.portalRefusal = outcome.cause;
+        else
+            refuse(outcome.cause, outcome.told);
+        return false;
     }
+    return false;
 }
 
 void FullCheckRun::fail(const WatchedRecord& record, const QString& cause) {

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "check/CheckSettings.h"
+#include "check/PortalAccess.h"
 #include "store/SectionTable.h"
 
 #include <QString>
 
 #include <chrono>
+#include <memory>
+#include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -12,8 +17,11 @@ class QEventLoop;
 
 namespace veritam {
 
+class ApiClient;
+class ApiCheckStep;
 class CheckStep;
-class PortalSession;
+struct CheckOutcome;
+class PortalAccess;
 class RunWindow;
 class TDM1;
 struct WatchedRecord;
@@ -27,14 +35,18 @@ struct ChangedRecord {
 };
 
 /// The full check run: every record marked for checking, parcels, then buildings, then
-/// units, each looked up on the portal and compared with its last check. The run keeps a
-/// human pace (a pause between two lookups) and stops asking the portal at its first
-/// refusal: a refused login, a page that is no object's page while the visitor is logged in,
-/// three lookups in a row that cannot reach the portal.
+/// units, each looked up where the settings say (the portal, the authority's API, or the
+/// API and, for what changed there or was not seen there for days, the portal) and compared
+/// with its last check. The run keeps a human pace on the portal (a pause between two
+/// lookups) and stops asking it at its first refusal: a refused login, a page that is no
+/// object's page while the visitor is logged in, three lookups in a row that cannot reach
+/// the portal. Through the API it asks no more than the day's limit allows, oldest checks
+/// first, and stops at the API's refusal.
 class FullCheckRun {
 public:
-    FullCheckRun(TDM1& dm, PortalSession& session, RunWindow& window, bool& autoStartRequested,
+    FullCheckRun(TDM1& dm, PortalAccess portal, RunWindow& window, bool& autoStartRequested,
                  bool& autoRunActive);
+    ~FullCheckRun();
 
     /// The run; returns when it has ended (after the change summary, if shown, was closed).
     void Kontrola_ButtonClick();
@@ -54,24 +66,43 @@ public:
     bool recordingFailed() const {
         return m_tally.unrecorded > 0 || !m_tally.writeFailure.isEmpty();
     }
-    /// Why the portal refused and the last run stopped asking it; empty when it did not.
-    QString refusal() const { return m_tally.refusal; }
+    /// Why the portal or the API refused and the last run stopped asking it; empty when
+    /// neither did.
+    QString refusal() const {
+        return m_tally.refusal.isEmpty() ? m_tally.portalRefusal : m_tally.refusal;
+    }
+    /// Records the last run left for the next one: the API's limit did not reach them.
+    int deferredRecords() const { return m_tally.deferred; }
+    /// What the user should hear of the API even without a change (a key about to expire).
+    QString apiNotice() const { return m_tally.apiNotice; }
 
 private:
-    bool stopping() const { return InterruptRequested || !m_tally.refusal.isEmpty(); }
-    /// Ends the run at the portal's refusal; `told`: the user has been told already.
+    bool stopping() const {
+        return InterruptRequested || !m_tally.refusal.isEmpty() || !m_tally.apiStopped.isEmpty();
+    }
+    /// Ends the run at a refusal; `told`: the user has been told already.
     void refuse(const QString& why, bool told = false);
-    void pass(CheckStep& step, RecordKind kind);
+    /// Prepares the API: its key, the day's calls left, the records they reach.
+    void startApi();
+    void pass(RecordKind kind);
     void pauseBeforeLookup();
-    void checkRecord(CheckStep& step, const WatchedRecord& record);
+    void checkRecord(const WatchedRecord& record);
+    /// The portal's check step, logged in at its first use; none once the portal refused.
+    CheckStep* portalStep();
+    /// Handles what a check came to; false when the run is not to go on with this record.
+    bool handle(const WatchedRecord& record, const CheckOutcome& outcome, bool throughApi);
     void fail(const WatchedRecord& record, const QString& cause);
 
     TDM1& m_dm;
-    PortalSession& m_session;
+    std::unique_ptr<PortalAccess> m_portal;
     RunWindow& m_window;
     bool& m_autoStartRequested;
     bool& m_autoRunActive;
     bool m_running = false;
+    CheckSettings m_settings;
+    std::unique_ptr<ApiClient> m_api;
+    std::unique_ptr<ApiCheckStep> m_apiStep;
+    std::unique_ptr<CheckStep> m_portalStep;
     /// What one run counts and decides; every run starts from a fresh one.
     struct Tally {
         int changes = 0;
@@ -82,6 +113,13 @@ private:
         QString writeFailure;    ///< why a pass's own statements failed
         QString refusal;
         bool refusalTold = false;
+        QString portalRefusal; ///< through both sources: the portal is asked no more
+        QString apiStopped;    ///< the API refused further calls (the day's limit)
+        /// Records the API's calls left reach, by kind and ID; none: every record.
+        std::optional<std::set<std::pair<int, int>>> withinLimit;
+        int selected = 0; ///< records marked for checking, when the API counted them
+        int deferred = 0;
+        QString apiNotice;
         std::chrono::seconds pause{0};
         int lookups = 0;
         int unreachableInARow = 0;

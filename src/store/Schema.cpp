@@ -55,7 +55,8 @@ CREATE TABLE parcely (
     zmena_prevod BOOLEAN NOT NULL DEFAULT 0 CHECK (zmena_prevod IN (0, 1)),
     iskn_id INTEGER,
     hash_lv TEXT,
-    zmena_lv BOOLEAN NOT NULL DEFAULT 0 CHECK (zmena_lv IN (0, 1))
+    zmena_lv BOOLEAN NOT NULL DEFAULT 0 CHECK (zmena_lv IN (0, 1)),
+    portal_kontrola DATETIME
 );
 CREATE TABLE stavby (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -81,7 +82,8 @@ CREATE TABLE stavby (
     zmena_prevod BOOLEAN NOT NULL DEFAULT 0 CHECK (zmena_prevod IN (0, 1)),
     iskn_id INTEGER,
     hash_lv TEXT,
-    zmena_lv BOOLEAN NOT NULL DEFAULT 0 CHECK (zmena_lv IN (0, 1))
+    zmena_lv BOOLEAN NOT NULL DEFAULT 0 CHECK (zmena_lv IN (0, 1)),
+    portal_kontrola DATETIME
 );
 CREATE TABLE jednotky (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -110,7 +112,8 @@ CREATE TABLE jednotky (
     zmena_prevod BOOLEAN NOT NULL DEFAULT 0 CHECK (zmena_prevod IN (0, 1)),
     iskn_id INTEGER,
     hash_lv TEXT,
-    zmena_lv BOOLEAN NOT NULL DEFAULT 0 CHECK (zmena_lv IN (0, 1))
+    zmena_lv BOOLEAN NOT NULL DEFAULT 0 CHECK (zmena_lv IN (0, 1)),
+    portal_kontrola DATETIME
 );
 CREATE TABLE zmeny_parcel (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,

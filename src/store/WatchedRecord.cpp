@@ -21,6 +21,9 @@ WatchedRecord WatchedRecord::read(RecordKind kind, const Dataset& row) {
     if (row.hasField(QStringLiteral("iskn_id")))
         if (const QVariant v = row.value(QStringLiteral("iskn_id")); !v.isNull())
             record.isknId = v.toLongLong();
+    if (row.hasField(QStringLiteral("portal_kontrola")))
+        if (const QVariant v = row.value(QStringLiteral("portal_kontrola")); !v.isNull())
+            record.portalChecked = v.toDateTime();
     for (Section s : k.compared) {
         const QString& column = sectionRow(s).stored;
         if (!row.hasField(column))

@@ -3,6 +3,7 @@
 #include "store/RecordKind.h"
 #include "store/SectionTable.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <array>
@@ -26,6 +27,8 @@ struct WatchedRecord {
     std::array<std::optional<QString>, kSectionCount> stored;
     /// The authority's id of the object (iskn_id), once the API has named it.
     std::optional<qint64> isknId;
+    /// When the portal last checked it (portal_kontrola); none: never.
+    std::optional<QDateTime> portalChecked;
 
     /// A search column's value; empty for a column the kind does not search by.
     QString value(const QString& column) const;

@@ -1,10 +1,14 @@
-// The full check run end to end: the program started headless against the portal simulator,
-// with the real browser, a real database and a real data folder.
+// The full check run end to end: the program started headless against the portal simulator
+// with the real browser, and against the API simulator, a real database and a real data
+// folder.
+#include "ApiSimulator.h"
 #include "FileSystemLimits.h"
 #include "PortalSimulator.h"
 #include "TestSupport.h"
 
 #include "platform/CodePage1250.h"
+#include "platform/IniFile.h"
+#include "portal/ApiSettings.h"
 #include "portal/PortalCredentials.h"
 #include "store/Schema.h"
 #include "store/SqliteConnection.h"
@@ -80,14 +84,24 @@ private slots:
     void killedRunLeavesSoundFiles();
     void fullDiskFailsTheRunAndLosesNothing();
     void fullDiskAtTheStartIsARecordingFailure();
+    void throughTheApiAloneNoBrowserStarts();
+    void throughBothThePortalOnlyForWhatChanged();
+    void theDaysLimitLeavesTheRestForTheNextRun();
 
 private:
     Run run(const QString& dataFolder);
+    /// Both simulators serve `state`.
+    void serve(const QJsonObject& state) {
+        m_sim->setState(state);
+        m_api->setState(state);
+    }
     std::unique_ptr<PortalSimulator> m_sim;
+    std::unique_ptr<ApiSimulator> m_api;
 };
 
 void TestHeadlessRun::initTestCase() {
     m_sim = std::make_unique<PortalSimulator>(world());
+    m_api = std::make_unique<ApiSimulator>(world());
 }
 
 Run TestHeadlessRun::run(const QString& dataFolder) {
@@ -234,6 +248,26 @@ QString folderWithParcels(const PreparedFolder& prepared) {
                             "774871, 'PZE', 6, 2, 1021, NULL, 'Pole', 1"}));
     saveAccount(prepared.folder.path());
     return prepared.folder.path();
+}
+
+/// The folder's runs go through `source` ("api", "oba"), with the simulator's key and no
+/// pause between the API's calls.
+void useApi(const QString& folder, const char* source) {
+    ApiSettings::saveKey(folder, QStringLiteral("klic-api"));
+    const QString file = PortalCredentials::settingsFile(folder);
+    IniFile::write(file, QStringLiteral("api"), QStringLiteral("dotazu_za_sekundu"),
+                   QStringLiteral("0"));
+    IniFile::write(file, QStringLiteral("kontrola"), QStringLiteral("zdroj"),
+                   QString::fromLatin1(source));
+}
+
+/// The requests of the portal's viewer host for objects' pages, by object id.
+std::map<QString, int> pagesAsked(const QList<QJsonObject>& requests) {
+    std::map<QString, int> asked;
+    for (const QJsonObject& r : requests)
+        if (r[QStringLiteral("path")].toString() == QLatin1String("/ZobrazObjekt"))
+            ++asked[r[QStringLiteral("params")].toObject()[QStringLiteral("id")].toString()];
+    return asked;
 }
 
 /// Starts the headless full run on the folder and returns at once.
@@ -607,6 +641,129 @@ void TestHeadlessRun::fullDiskAtTheStartIsARecordingFailure() {
     QVERIFY2(full.err.contains(QStringLiteral("není volné místo")) && full.err.contains(folder),
              qPrintable(full.err));
     QCOMPARE(run(folder).exitCode, 1); // with room again, the check is made
+}
+
+void TestHeadlessRun::throughTheApiAloneNoBrowserStarts() {
+    QJsonObject state = withObjects(world(), {QStringLiteral("pkn")}, QStringLiteral("lv"), 4321);
+    state = withObjects(state, {QStringLiteral("pkn")}, QStringLiteral("proceedings"),
+                        QJsonArray{QStringLiteral("V-1234/2026-101")});
+    serve(state);
+    PreparedFolder prepared(true);
+    const QString folder = folderWithParcels(prepared);
+    useApi(folder, "api");
+    m_sim->clearLog();
+    m_api->clearLog();
+    // A browser engine started would not find its resources, and the program would end there.
+    qputenv("QTWEBENGINE_RESOURCES_PATH", "/nonexistent");
+    const auto unset = qScopeGuard([] { qunsetenv("QTWEBENGINE_RESOURCES_PATH"); });
+
+    // The first run: every object's first values, a call each, the proceeding's one more.
+    const Run first = run(folder);
+    QVERIFY2(first.exitCode == 1, qPrintable(first.lines.join(u'\n') + first.err));
+    QVERIFY(first.lines.contains(QStringLiteral("Načteno z API katastru.")));
+    QCOMPARE(m_api->requests().size(), 1 + 3 + 1); // the account, three objects, a proceeding
+    QVERIFY(m_sim->requests().isEmpty());          // no login, no portal
+    {
+        OpenedStore s(folder);
+        QCOMPARE(s.scalar(QStringLiteral("SELECT COUNT(*) FROM zmeny_parcel")).toInt(), 3);
+        QCOMPARE(
+            s.scalar(QStringLiteral("SELECT COUNT(*) FROM parcely WHERE iskn_id IS NULL")).toInt(),
+            0);
+        QVERIFY(s.scalar(QStringLiteral("SELECT hash_vlastnici FROM parcely")).isNull());
+        s.dm.MarkSeen(RecordKind::Parcel, std::nullopt);
+    }
+
+    // Between the runs: the area of st. 12 and the title deed of 345/6 change, the proceeding
+    // ends; an owner changes, which the API does not show.
+    state = withObjects(world("Nováková Marie"), {QStringLiteral("st")}, QStringLiteral("area"),
+                        QStringLiteral("190"));
+    state = withObjects(state, {QStringLiteral("pkn")}, QStringLiteral("lv"), 4400);
+    serve(state);
+    m_api->clearLog();
+    const Run second = run(folder);
+    QCOMPARE(second.exitCode, 1);
+    const qsizetype end = second.lines.indexOf(QStringLiteral("KONTROLA SKONČILA"));
+    QCOMPARE(second.lines.mid(end + 1),
+             texts({"Změna u parcely p. č. 345 / 6, vlastní označení Louka: číslo LV, skončené "
+                    "řízení V-1234/2026-101",
+                    "Změna u parcely p. č. st. 12, vlastní označení Stavební: výměra"}));
+    QCOMPARE(m_api->requests().size(), 1 + 3); // read by the ids remembered
+    QVERIFY(m_sim->requests().isEmpty());
+}
+
+void TestHeadlessRun::throughBothThePortalOnlyForWhatChanged() {
+    serve(world());
+    PreparedFolder prepared(true);
+    const QString folder = folderWithParcels(prepared);
+    useApi(folder, "oba");
+    // The first run: the portal has seen nothing yet, so it sees every object.
+    QCOMPARE(run(folder).exitCode, 1);
+    QCOMPARE(pagesAsked(m_sim->requests()).size(), 3u);
+    {
+        OpenedStore s(folder);
+        QCOMPARE(s.scalar(QStringLiteral("SELECT COUNT(*) FROM parcely WHERE hash_vlastnici IS "
+                                         "NOT NULL AND portal_kontrola IS NOT NULL"))
+                     .toInt(),
+                 3);
+        s.dm.MarkSeen(RecordKind::Parcel, std::nullopt);
+    }
+
+    // The area of st. 12 changes: the API sees it, and the portal is asked for that object
+    // alone; the owner of 345/6 changes unseen by the API.
+    QJsonObject state = withObjects(world("Nováková Marie"), {QStringLiteral("st")},
+                                    QStringLiteral("area"), QStringLiteral("190"));
+    serve(state);
+    m_sim->clearLog();
+    const Run second = run(folder);
+    QCOMPARE(second.exitCode, 1);
+    QCOMPARE(pagesAsked(m_sim->requests()), (std::map<QString, int>{{QStringLiteral("st"), 1}}));
+    QVERIFY(second.lines.contains(
+        QStringLiteral("Změna u parcely p. č. st. 12, vlastní označení Stavební: výměra")));
+    QVERIFY(!second.lines.contains(
+        QStringLiteral("Změna u parcely p. č. 345 / 6, vlastní označení Louka: vlastníci")));
+
+    // Days later the portal sees 345/6 again and finds its new owner.
+    OpenedStore(folder).exec(
+        QStringLiteral("UPDATE parcely SET portal_kontrola = #2026-01-01 08.00.00# WHERE "
+                       "cislo_1 = 345"));
+    m_sim->clearLog();
+    const Run third = run(folder);
+    QCOMPARE(third.exitCode, 1);
+    QCOMPARE(pagesAsked(m_sim->requests()), (std::map<QString, int>{{QStringLiteral("pkn"), 1}}));
+    QCOMPARE(third.lines.last(),
+             QStringLiteral("Změna u parcely p. č. 345 / 6, vlastní označení Louka: vlastníci"));
+}
+
+void TestHeadlessRun::theDaysLimitLeavesTheRestForTheNextRun() {
+    // 13 calls of the day, the account's state takes one, 10 are kept back: two of the three
+    // parcels, those checked longest ago.
+    QJsonObject state = world();
+    state[QStringLiteral("api")] =
+        QJsonObject{{QStringLiteral("limit"), 13}, {QStringLiteral("usedBefore"), 0}};
+    serve(state);
+    PreparedFolder prepared(true);
+    const QString folder = folderWithParcels(prepared);
+    useApi(folder, "api");
+    OpenedStore(folder).exec(
+        QStringLiteral("UPDATE parcely SET posledni_kontrola = #2026-12-01 08.00.00# WHERE "
+                       "cislo_1 = 12"));
+    const Run first = run(folder);
+    QVERIFY2(first.exitCode == 1, qPrintable(first.lines.join(u'\n') + first.err));
+    QVERIFY2(first.err.contains(QStringLiteral("Záznamů, na které nestačil denní limit dotazů "
+                                               "API: 1; zkontrolují se příště.")),
+             qPrintable(first.lines.join(u'\n') + first.err));
+    QVERIFY(!first.lines.contains(QStringLiteral("Procházím parcelu č. st. 12")));
+    // The key refused: nothing checked, the run refused.
+    ApiSettings::saveKey(folder, QStringLiteral("jiny-klic"));
+    const Run refused = run(folder);
+    QCOMPARE(refused.exitCode, 3);
+    QVERIFY2(refused.lines.contains(QStringLiteral("KONTROLA UKONČENA: ") +
+                                    QStringLiteral("API katastru odmítlo klíč (HTTP 401): klíč "
+                                                   "chybí, je chybný nebo mu skončila platnost. "
+                                                   "Zadejte platný klíč v Nastavení → Klíč k API "
+                                                   "katastru…; nový získáte zdarma na "
+                                                   "https://registrace.cuzk.gov.cz.")),
+             qPrintable(refused.lines.join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(TestHeadlessRun)

@@ -132,8 +132,11 @@ void TestRunLogic::watchThreeParcels() {
     seen.vymera = QStringLiteral("120");
     seen.vlastnici = QStringLiteral("A");
     seen.jine = QStringLiteral("Bez zápisu.");
-    for (int id = 1; id <= 3; ++id)
-        ChangeRecorder::StoreBaseline(m_store->dm, {RecordKind::Parcel, id, {}, {}, {}, {}}, seen);
+    for (int id = 1; id <= 3; ++id) {
+        WatchedRecord parcel;
+        parcel.id = id;
+        ChangeRecorder::StoreBaseline(m_store->dm, parcel, seen);
+    }
     for (const QString& n : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")})
         m_session->pages[n] = {informationPage("A")};
 }

@@ -6,13 +6,15 @@
 //
 // Paths below /api/v1 as the authority documents them: the searches and details of
 // parcels, buildings and units, the detail of a proceeding, the account's state. The key
-// is the header "ApiKey"; every call with a good key counts against the daily limit, and a
-// call beyond it gets 429. The first line printed is "listening on PORT".
+// is the header "ApiKey"; every call with a good key counts against the daily limit (from the
+// calls the state says were made, counted anew whenever the state file changes), and a call
+// beyond it gets 429. The first line printed is "listening on PORT".
 #include "PortalState.h"
 
 #include <httplib.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
@@ -167,9 +169,23 @@ struct Simulator {
     QString statePath;
     QString logPath;
     std::mutex mutex;
-    std::atomic<int> served{0}; ///< calls with a good key since the start
+    std::atomic<int> served{0}; ///< calls with a good key since the state was written
+    QByteArray stateDigest;
 
-    PortalState state() const { return PortalState::load(statePath); }
+    /// The state as the file holds it now; a new one starts the count of calls anew.
+    PortalState state() {
+        QFile file(statePath);
+        const QByteArray json = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        const QByteArray digest = QCryptographicHash::hash(json, QCryptographicHash::Md5);
+        {
+            const std::lock_guard lock(mutex);
+            if (digest != stateDigest) {
+                stateDigest = digest;
+                served = 0;
+            }
+        }
+        return PortalState::parse(json);
+    }
 
     void log(const httplib::Request& req, int status) {
         QJsonObject params;

@@ -70,10 +70,14 @@ bool matches(const Place& p, const QString& codeOrName) {
 
 PortalState PortalState::load(const QString& path) {
     QFile file(path);
-    PortalState state;
     if (!file.open(QIODevice::ReadOnly))
-        return state;
-    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+        return {};
+    return parse(file.readAll());
+}
+
+PortalState PortalState::parse(const QByteArray& json) {
+    PortalState state;
+    const QJsonObject root = QJsonDocument::fromJson(json).object();
     state.loginStep = root.value(QStringLiteral("loginStep")).toBool(true);
     const QJsonObject account = root.value(QStringLiteral("account")).toObject();
     state.accountName = account.value(QStringLiteral("name")).toString();

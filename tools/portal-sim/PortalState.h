@@ -60,7 +60,8 @@ struct Proceeding {
     QString state;    ///< "Probíhá zpracování"
 };
 
-/// The API's account: the key it takes, its daily limit and the calls already made.
+/// The API's account: the key it takes, its daily limit and the calls already made when the
+/// state was written; the API simulator counts its calls from each new state.
 struct ApiAccount {
     QString key = QStringLiteral("klic-api"); ///< empty: any key
     int limit = 500;
@@ -108,6 +109,7 @@ struct PortalState {
     std::vector<Proceeding> proceedings;
 
     static PortalState load(const QString& path);
+    static PortalState parse(const QByteArray& json);
 
     const Place* territory(const QString& codeOrName) const;
     const Municipality* municipality(const QString& codeOrName) const;

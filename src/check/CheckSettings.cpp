@@ -1,0 +1,56 @@
+#include "check/CheckSettings.h"
+
+#include "platform/IniFile.h"
+#include "portal/ApiSettings.h"
+#include "portal/PortalCredentials.h"
+
+#include <array>
+#include <utility>
+
+namespace veritam {
+
+namespace {
+
+const QString kSection = QStringLiteral("kontrola");
+
+constexpr std::array<std::pair<CheckSettings::Source, const char*>, 3> kWords = {
+    {{CheckSettings::Source::Portal, "portal"},
+     {CheckSettings::Source::Api, "api"},
+     {CheckSettings::Source::Both, "oba"}}};
+
+} // namespace
+
+QString CheckSettings::word(Source source) {
+    for (const auto& [s, word] : kWords)
+        if (s == source)
+            return QString::fromLatin1(word);
+    return {};
+}
+
+CheckSettings CheckSettings::load(const QString& dataFolder) {
+    const QString file = PortalCredentials::settingsFile(dataFolder);
+    CheckSettings s;
+    const QString given =
+        IniFile::read(file, kSection, QStringLiteral("zdroj")).trimmed().toLower();
+    bool known = false;
+    for (const auto& [source, word] : kWords)
+        if (given == QLatin1String(word)) {
+            s.source = source;
+            known = true;
+        }
+    if (!known)
+        s.source = ApiSettings::load(dataFolder).key.isEmpty() ? Source::Portal : Source::Both;
+    bool number = false;
+    const int days =
+        IniFile::read(file, kSection, QStringLiteral("portal_dni")).trimmed().toInt(&number);
+    if (number && days >= 0)
+        s.portalDays = days;
+    return s;
+}
+
+void CheckSettings::saveSource(const QString& dataFolder, Source source) {
+    IniFile::write(PortalCredentials::settingsFile(dataFolder), kSection, QStringLiteral("zdroj"),
+                   word(source));
+}
+
+} // namespace veritam
