@@ -107,8 +107,9 @@ QString proceedings(const Comparison& comparison) {
     for (const QString& number : comparison.proceedingsAdded) {
         const auto note = comparison.proceedingNotes.find(number);
         parts.append(QStringLiteral("nové řízení ") + number +
-                     (note == comparison.proceedingNotes.end() ? QString()
-                                                               : QStringLiteral(", ") + note->second));
+                     (note == comparison.proceedingNotes.end()
+                          ? QString()
+                          : QStringLiteral(", ") + note->second));
     }
     for (const QString& number : comparison.proceedingsRemoved)
         parts.append(QStringLiteral("skončené řízení ") + number);

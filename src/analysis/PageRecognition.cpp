@@ -34,6 +34,9 @@ struct Markers {
     /// Words in the id or class of the element that carries a search form's message
     /// ("ctl00_hlaseniOnMasterPage", "lblChyba", class "chyba"), compared without case.
     QStringList messageWords{QStringLiteral("hlaseni"), QStringLiteral("chyba")};
+    /// The name of the meta element in which the program's page of the API's values lists
+    /// the sections it gives (its own marker, not the portal's).
+    QString givenMeta = QStringLiteral("oddily");
 };
 
 const Markers& markers() {
@@ -145,6 +148,40 @@ PageKind recognisePage(const ParsedPage& page) {
     if (!signs.sections.empty())
         return PageKind::InformationWithoutOwners;
     return object ? PageKind::Incomplete : PageKind::Other;
+}
+
+std::optional<std::vector<Section>> sectionsGiven(const ParsedPage& page) {
+    const auto given = [](ParsedPage::Element e) -> std::optional<std::vector<Section>> {
+        if (e->type != GUMBO_NODE_ELEMENT || e->v.element.tag != GUMBO_TAG_META ||
+            ParsedPage::attribute(e, "name") != markers().givenMeta)
+            return std::nullopt;
+        std::vector<Section> sections;
+        const QStringList names =
+            ParsedPage::attribute(e, "content").split(u',', Qt::SkipEmptyParts);
+        for (const SectionRow& row : sectionTable())
+            if (names.contains(row.name))
+                sections.push_back(row.section);
+        return sections;
+    };
+    // In the head of the page itself; in the body of a snapshot, whose own head comes first.
+    if (const ParsedPage::Element head = page.head()) {
+        const GumboVector& children = head->v.element.children;
+        for (unsigned i = 0; i < children.length; ++i)
+            if (auto sections = given(static_cast<const GumboNode*>(children.data[i])))
+                return sections;
+    }
+    for (const ParsedPage::Element e : page.elements())
+        if (auto sections = given(e))
+            return sections;
+    return std::nullopt;
+}
+
+QString sectionsGivenMeta(const std::vector<Section>& sections) {
+    QStringList names;
+    for (Section s : sections)
+        names.append(sectionRow(s).name);
+    return QStringLiteral("<meta name=\"%1\" content=\"%2\">")
+        .arg(markers().givenMeta, names.join(u','));
 }
 
 QString objectHeading(RecordKind kind) {

@@ -32,6 +32,12 @@ PageKind recognisePage(const QString& markup);
 
 /// The kind of object an information page shows, by its main heading; none without one.
 std::optional<RecordKind> objectKind(const ParsedPage& page);
+/// The sections a page of the API's values says it gives (its meta "oddily"); nothing for
+/// any other page.
+std::optional<std::vector<Section>> sectionsGiven(const ParsedPage& page);
+/// The meta element by which a page of the API's values names the sections it gives.
+QString sectionsGivenMeta(const std::vector<Section>& sections);
+
 /// The main heading of the kind's information page: "Informace o pozemku".
 QString objectHeading(RecordKind kind);
 /// Whether the page shows an object: its main heading or label cells say so.

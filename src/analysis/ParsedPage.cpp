@@ -97,6 +97,10 @@ ParsedPage::ParsedPage(const QString& markup)
 
 ParsedPage::~ParsedPage() = default;
 
+ParsedPage::Element ParsedPage::head() const {
+    return findElement(m_output->root, GUMBO_TAG_HEAD);
+}
+
 QString ParsedPage::title() const {
     const GumboNode* title = findElement(m_output->root, GUMBO_TAG_TITLE);
     if (!title)

@@ -26,6 +26,8 @@ public:
     const std::vector<Element>& elements() const { return m_elements; }
     /// The page's title, or empty.
     QString title() const;
+    /// The page's head element; none without one.
+    Element head() const;
 
     static QString attribute(Element e, const char* name);
     /// A TD whose class attribute is exactly "nazev".

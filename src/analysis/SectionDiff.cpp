@@ -4,6 +4,7 @@
 #include "analysis/ParsedPage.h"
 #include "analysis/SectionExtractor.h"
 
+#include <algorithm>
 #include <map>
 
 namespace veritam::SectionDiff {
@@ -47,10 +48,19 @@ std::vector<QStringList> rows(Section section, const QString& sectionText) {
     return result;
 }
 
-std::vector<Change> compare(const TParseKatastr& older, const TParseKatastr& newer) {
+bool Snapshot::gives(Section section) const {
+    return given.empty() || std::ranges::find(given, section) != given.end();
+}
+
+std::vector<Change> compare(const Snapshot& olderSnapshot, const Snapshot& newerSnapshot) {
+    const TParseKatastr& older = olderSnapshot.sections;
+    const TParseKatastr& newer = newerSnapshot.sections;
     std::vector<Change> changes;
     for (const SectionRow& row : sectionTable()) {
         const Section s = row.section;
+        // A section one source does not give is no difference.
+        if (!olderSnapshot.gives(s) || !newerSnapshot.gives(s))
+            continue;
         Change c;
         c.section = s;
         if (row.form == SectionForm::Text) {
@@ -69,12 +79,13 @@ std::vector<Change> compare(const TParseKatastr& older, const TParseKatastr& new
     return changes;
 }
 
-std::optional<TParseKatastr> readSnapshot(const QByteArray& content) {
+std::optional<Snapshot> readSnapshot(const QByteArray& content) {
     const ParsedPage page(QString::fromUtf8(content));
-    if (recognisePage(page) != PageKind::Information)
+    std::optional<std::vector<Section>> given = sectionsGiven(page);
+    if (!given && recognisePage(page) != PageKind::Information)
         return std::nullopt;
     try {
-        return ExtractSections(page);
+        return Snapshot{ExtractSections(page), given.value_or(std::vector<Section>{})};
     } catch (const AnalysisError&) {
         return std::nullopt;
     }

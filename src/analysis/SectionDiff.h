@@ -29,12 +29,22 @@ struct Change {
 /// lines giving no row; a list's items one cell each.
 std::vector<QStringList> rows(Section section, const QString& sectionText);
 
-/// Every section, in the order of the section table.
-std::vector<Change> compare(const TParseKatastr& older, const TParseKatastr& newer);
+/// What a snapshot holds: the sections, and which of them its source gives.
+struct Snapshot {
+    TParseKatastr sections;
+    /// The sections the page gives; empty: all (a portal page). A page of the API's values
+    /// gives no owners, restrictions or other records.
+    std::vector<Section> given;
+    bool gives(Section section) const;
+};
 
-/// The sections of a snapshot file's content (or of a saved page); nothing when it is not
-/// an information page with its owners, so that no false difference is shown.
-std::optional<TParseKatastr> readSnapshot(const QByteArray& content);
+/// Every section both snapshots give, in the order of the section table.
+std::vector<Change> compare(const Snapshot& older, const Snapshot& newer);
+
+/// The sections of a snapshot file's content (or of a saved page); nothing when it is
+/// neither an information page with its owners nor a page of the API's values, so that no
+/// false difference is shown.
+std::optional<Snapshot> readSnapshot(const QByteArray& content);
 
 } // namespace SectionDiff
 } // namespace veritam

@@ -143,7 +143,7 @@ int diff(const CommandLine& commandLine) {
         printConsoleLine(stderr, QStringLiteral("Chybí soubory: --diff STARÝ.html NOVÝ.html"));
         return 2;
     }
-    TParseKatastr pages[2];
+    SectionDiff::Snapshot pages[2];
     for (int i = 0; i < 2; ++i) {
         QByteArray snapshot;
         try {
@@ -152,7 +152,7 @@ int diff(const CommandLine& commandLine) {
             printConsoleLine(stderr, e.message());
             return 2;
         }
-        const std::optional<TParseKatastr> sections = SectionDiff::readSnapshot(snapshot);
+        const std::optional<SectionDiff::Snapshot> sections = SectionDiff::readSnapshot(snapshot);
         if (!sections) {
             printConsoleLine(stderr, QStringLiteral("Soubor %1 není stránka s údaji o nemovitosti "
                                                     "a jejích vlastnících.")

@@ -82,15 +82,15 @@ CheckOutcome ApiCheckStep::check(const WatchedRecord& record, CheckStep::Mode mo
         CheckOutcome outcome;
         if (mode == CheckStep::Mode::FirstValues) {
             ChangeRecorder::StoreFirstValues(m_dm, record, reading,
-                                             ApiPage(record.kind, *object, {}));
+                                             ApiPage(record.kind, *object, reading.given, {}));
             outcome.result = CheckOutcome::Result::Changed;
             outcome.comparison.changed = reading.given;
             return outcome;
         }
         reading.proceedingNotes = notesOnNew(record, reading, *object);
         outcome.comparison = ChangeRecorder::CompareAndRecord(
-            m_dm, record, reading, ApiPage(record.kind, *object, reading.proceedingNotes),
-            recorded);
+            m_dm, record, reading,
+            ApiPage(record.kind, *object, reading.given, reading.proceedingNotes), recorded);
         outcome.result = outcome.comparison.any() ? CheckOutcome::Result::Changed
                                                   : CheckOutcome::Result::Unchanged;
         return outcome;

@@ -22,7 +22,8 @@ QString wrappedLabel(const QString& label, const QString& value) {
 
 } // namespace
 
-QString ApiPage(RecordKind kind, const ApiObject& object, const std::map<QString, QString>& notes) {
+QString ApiPage(RecordKind kind, const ApiObject& object, const std::vector<Section>& given,
+                const std::map<QString, QString>& notes) {
     const QString heading = objectHeading(kind);
     QString labels;
     if (kind == RecordKind::Parcel)
@@ -43,9 +44,8 @@ QString ApiPage(RecordKind kind, const ApiObject& object, const std::map<QString
     for (const QString& name : object.protection)
         protection += QStringLiteral("<tr><td>%1</td></tr>").arg(escaped(name));
     return QStringLiteral(
-               "<!DOCTYPE html><html lang=\"cs\"><head><meta charset=\"utf-8\">"
-               "<meta name=\"zdroj\" content=\"api-kn\"><title>%1 - API katastru nemovitostí"
-               "</title></head><body>\n<h1>%1</h1>\n"
+               "<!DOCTYPE html><html lang=\"cs\"><head><meta charset=\"utf-8\">%6"
+               "<title>%1 - API katastru nemovitostí</title></head><body>\n<h1>%1</h1>\n"
                "<p>Údaje z API katastru nemovitostí (id %2). Vlastníky, omezení vlastnického "
                "práva a jiné zápisy API neuvádí.</p>\n<table class=\"atributy\"><tbody>\n%3"
                "</tbody></table>\n%4<h2>Způsob ochrany nemovitosti</h2>\n%5\n</body></html>\n")
@@ -58,7 +58,8 @@ QString ApiPage(RecordKind kind, const ApiObject& object, const std::map<QString
              protection.isEmpty()
                  ? QStringLiteral("<div class=\"nenalezenydata\">Není evidován žádný způsob "
                                   "ochrany.</div>")
-                 : QStringLiteral("<table><tbody>%1</tbody></table>").arg(protection));
+                 : QStringLiteral("<table><tbody>%1</tbody></table>").arg(protection),
+             sectionsGivenMeta(given));
 }
 
 } // namespace veritam

@@ -33,11 +33,12 @@ QString note(const QString& text) {
 }
 
 /// The first record of an object: its sections as they were.
-QString firstRecord(const TParseKatastr& sections) {
+QString firstRecord(const SectionDiff::Snapshot& snapshot) {
+    const TParseKatastr& sections = snapshot.sections;
     QString out = note(QStringLiteral("První záznam nemovitosti – není s čím srovnat. Oddíly:"));
     for (const SectionRow& section : sectionTable()) {
         const Section s = section.section;
-        if (sections[s].trimmed().isEmpty())
+        if (!snapshot.gives(s) || sections[s].trimmed().isEmpty())
             continue;
         out += heading(s);
         if (section.form != SectionForm::Text) {
@@ -64,8 +65,8 @@ QString html(const Input& input) {
     QString changed;
     QStringList unchanged;
     for (const SectionDiff::Change& c : SectionDiff::compare(*input.older, *input.newer)) {
-        const bool empty = (*input.older)[c.section].trimmed().isEmpty() &&
-                           (*input.newer)[c.section].trimmed().isEmpty();
+        const bool empty = input.older->sections[c.section].trimmed().isEmpty() &&
+                           input.newer->sections[c.section].trimmed().isEmpty();
         if (empty)
             continue;
         if (!c.differs) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/SectionTable.h"
+#include "analysis/SectionDiff.h"
 
 #include <QString>
 
@@ -17,8 +17,8 @@ namespace ChangeReport {
 /// `newer`: the shown snapshot's sections; `older`: the previous snapshot's, nothing for a
 /// first record. A snapshot that could not be read is given as `unreadable`.
 struct Input {
-    std::optional<TParseKatastr> newer;
-    std::optional<TParseKatastr> older;
+    std::optional<SectionDiff::Snapshot> newer;
+    std::optional<SectionDiff::Snapshot> older;
     bool first = false; ///< there is no previous snapshot
     bool olderUnreadable = false;
 };

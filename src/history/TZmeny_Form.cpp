@@ -27,7 +27,7 @@ namespace veritam {
 
 namespace {
 
-std::optional<TParseKatastr> snapshotSections(const QString& path) {
+std::optional<SectionDiff::Snapshot> snapshotSections(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;

@@ -103,6 +103,15 @@ void TestSectionDiff::differences_data() {
                 {"Zástavní právo|Banka A", "Věcné břemeno|Obec"},
                 "</p><p class=\"plomba\">Řízení Z-55/2026-101, Z-7/2026-702")
         << texts({"rizeni: -V-1234/2026-101 +Z-55/2026-101"});
+    // A page of the API's values names the sections it gives; the owners and restrictions it
+    // does not give are no difference.
+    const QByteArray api =
+        "<!DOCTYPE html><html><head><meta name=\"oddily\" content=\"podil,ochrana,rizeni,lv\">"
+        "</head><body><table><tr><td class=\"nazev\">Podíl na společných částech:</td><td>"
+        "<b>2/3</b></td></tr></table></body></html>";
+    QTest::newRow("a portal page, then the API's") << base << api << texts({"podil: 1/2 -> 2/3"});
+    QTest::newRow("the API's page, then a portal page")
+        << api << base << texts({"podil: 2/3 -> 1/2"});
     QTest::newRow("rows in another order") << base
                                            << page("1/2", {"Nováková Eva|1/2", "Novák Jan|1/2"},
                                                    {"Věcné břemeno|Obec", "Zástavní právo|Banka A"})
@@ -120,7 +129,7 @@ void TestSectionDiff::onlyAnInformationPageIsRead() {
     QVERIFY(!SectionDiff::readSnapshot("<html><body><h1>Omezení přístupu</h1></body></html>"));
     const auto first = SectionDiff::readSnapshot(page("1/2", {"Novák Jan|1/1"}, {}));
     QVERIFY(first);
-    QCOMPARE(SectionDiff::rows(Section::Owners, first->vlastnici),
+    QCOMPARE(SectionDiff::rows(Section::Owners, first->sections.vlastnici),
              std::vector<QStringList>{texts({"Novák Jan", "1/1"})});
 }
 

@@ -6,7 +6,7 @@
 #include "TestSupport.h"
 
 #include "analysis/Fingerprint.h"
-#include "analysis/SectionExtractor.h"
+#include "analysis/SectionDiff.h"
 #include "check/ApiCheckStep.h"
 #include "check/CheckStep.h"
 #include "portal/ApiClient.h"
@@ -155,11 +155,13 @@ void TestApiCheck::recordsOnlyWhatTheApiShowsChanged() {
             .toString();
     QFile file(m_store->folder.path() + snapshot);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const TParseKatastr read = ExtractSections(QString::fromUtf8(file.readAll()));
-    QCOMPARE(read.vymera, QStringLiteral("1300"));
-    QCOMPARE(read.lv, QStringLiteral("4400"));
-    QCOMPARE(read.ochrana, QStringLiteral("Park\nZóna"));
-    QCOMPARE(read.rizeni, QStringLiteral("V-1234/2026-101"));
+    const std::optional<SectionDiff::Snapshot> read = SectionDiff::readSnapshot(file.readAll());
+    QVERIFY(read);
+    QCOMPARE(read->sections.vymera, QStringLiteral("1300"));
+    QCOMPARE(read->sections.lv, QStringLiteral("4400"));
+    QCOMPARE(read->sections.ochrana, QStringLiteral("Park\nZóna"));
+    QCOMPARE(read->sections.rizeni, QStringLiteral("V-1234/2026-101"));
+    QVERIFY(!read->gives(Section::Owners)); // never shown as removed
 
     // The proceeding ends; the next check knows it was there.
     m_api->setState(withParcel(changed, "proceedings", QJsonArray{}));
