@@ -1,7 +1,7 @@
 #pragma once
 
-#include "check/CheckSettings.h"
 #include "check/PortalAccess.h"
+#include "portal/CheckSettings.h"
 #include "store/SectionTable.h"
 
 #include <QString>

@@ -1,7 +1,10 @@
 #include "check/SingleCheck.h"
 
+#include "check/ApiCheckStep.h"
 #include "check/CheckStep.h"
 #include "platform/UserMessages.h"
+#include "portal/ApiClient.h"
+#include "portal/CheckSettings.h"
 #include "portal/PortalSession.h"
 #include "store/Dataset.h"
 #include "store/TDM1.h"
@@ -30,19 +33,36 @@ void Kontrola_JednohoClick(TDM1& dm, PortalSession& session, std::optional<Recor
     if (kind && dm.recordQuery(*kind).currentRow() >= 0)
         record =
             WatchedRecord::load(dm, *kind, dm.recordQuery(*kind).integer(QStringLiteral("ID")));
-    CheckStep step(dm, session);
-    if (const std::optional<CheckOutcome> refused = step.logIn()) {
-        if (refused->told)
-            return; // the login has told the user where to enter the account
-        raise(*refused);
-    }
-    if (record) {
-        const CheckOutcome outcome = step.check(*record);
+    const auto checked = [](const CheckOutcome& outcome) {
         if (outcome.result != CheckOutcome::Result::Unchanged &&
             outcome.result != CheckOutcome::Result::Changed)
             raise(outcome);
-        dm.Obnovit_Query(dm.recordQuery(*kind));
+    };
+    const CheckSettings::Source source = CheckSettings::load(dm.dataFolder()).source;
+    // The user asked for this record: through every source the settings name.
+    if (source != CheckSettings::Source::Portal) {
+        const ApiSettings settings = ApiSettings::load(dm.dataFolder());
+        if (settings.key.isEmpty())
+            throw PortalError(QStringLiteral("Chybí klíč k API katastru. Zadejte ho v Nastavení "
+                                             "→ Klíč k API katastru…"),
+                              PortalError::Cause::Refused);
+        ApiClient api(settings);
+        if (record)
+            checked(ApiCheckStep(dm, api).check(*record));
     }
+    if (source != CheckSettings::Source::Api) {
+        CheckStep step(dm, session);
+        if (const std::optional<CheckOutcome> refused = step.logIn()) {
+            if (refused->told)
+                return; // the login has told the user where to enter the account
+            raise(*refused);
+        }
+        if (record) // as the API check may have left it
+            if (const std::optional<WatchedRecord> now = WatchedRecord::load(dm, *kind, record->id))
+                checked(step.check(*now));
+    }
+    if (record)
+        dm.Obnovit_Query(dm.recordQuery(*kind));
     dm.messages().showMessage(QStringLiteral("Kontrola je u konce."));
 }
 

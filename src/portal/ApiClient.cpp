@@ -347,9 +347,9 @@ std::optional<ApiObject> ApiClient::find(const WatchedRecord& record) {
             const QString encoded =
                 QString::number(building.toLongLong() * 10000 + unit.toLongLong());
             const QString number = QString::number(whole(o, "cisloJednotky"));
-            match = inBuilding(objectOf(o.value(QStringLiteral("vymezenaVeStavbe")),
-                                        "vymezenaVeStavbe"),
-                               building) &&
+            match = inBuilding(
+                        objectOf(o.value(QStringLiteral("vymezenaVeStavbe")), "vymezenaVeStavbe"),
+                        building) &&
                     (number == unit || number == encoded);
             break;
         }

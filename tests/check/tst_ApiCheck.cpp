@@ -9,7 +9,10 @@
 #include "analysis/SectionDiff.h"
 #include "check/ApiCheckStep.h"
 #include "check/CheckStep.h"
+#include "check/SingleCheck.h"
+#include "platform/IniFile.h"
 #include "portal/ApiClient.h"
+#include "portal/PortalCredentials.h"
 #include "store/WatchedRecord.h"
 
 #include <QDir>
@@ -75,6 +78,8 @@ private slots:
     void refusalsAndFaults_data();
     void refusalsAndFaults();
     void switchingSourcesReportsNothing();
+    void singleCheckGoesWhereTheSettingsSay_data();
+    void singleCheckGoesWhereTheSettingsSay();
 
 private:
     WatchedRecord record(RecordKind kind) { return *WatchedRecord::load(m_store->dm, kind, 1); }
@@ -251,6 +256,34 @@ void TestApiCheck::switchingSourcesReportsNothing() {
     QVERIFY(parcel("hash_vlastnici").isNull());
     QCOMPARE(portalStep.check(record(RecordKind::Parcel)).result, CheckOutcome::Result::Unchanged);
     QCOMPARE(parcel("hash_vlastnici").toString(), Fingerprint(QStringLiteral("Novák Jan\t1/1")));
+}
+
+void TestApiCheck::singleCheckGoesWhereTheSettingsSay_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<int>("logins");
+    QTest::addColumn<bool>("throughApi");
+    QTest::newRow("the API alone: no login") << "api" << 0 << true;
+    QTest::newRow("both, in turn") << "oba" << 1 << true;
+    QTest::newRow("the portal") << "portal" << 1 << false;
+}
+
+void TestApiCheck::singleCheckGoesWhereTheSettingsSay() {
+    QFETCH(QString, source);
+    QFETCH(int, logins);
+    QFETCH(bool, throughApi);
+    const QString folder = m_store->folder.path();
+    ApiSettings::saveKey(folder, QStringLiteral("klic-api"));
+    IniFile::write(PortalCredentials::settingsFile(folder), QStringLiteral("kontrola"),
+                   QStringLiteral("zdroj"), source);
+    FixtureSession portal;
+    portal.pages[QStringLiteral("345")] = {portalPage()};
+    m_store->refresh(m_store->dm.Parcely_Query);
+    Kontrola_JednohoClick(m_store->dm, portal, RecordKind::Parcel);
+    QCOMPARE(m_store->messages.messages.last(), QStringLiteral("Kontrola je u konce."));
+    QCOMPARE(portal.logins, logins);
+    QCOMPARE(portal.looked.size(), logins);
+    QCOMPARE(!parcel("iskn_id").isNull(), throughApi);
+    QCOMPARE(m_store->scalar(QStringLiteral("SELECT COUNT(*) FROM zmeny_parcel")).toInt(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestApiCheck)

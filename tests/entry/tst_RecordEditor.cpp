@@ -1,6 +1,7 @@
 // The record editor as the user drives it, on a real database and a real data folder. Its
 // lookups go to a session of fixture pages; the one path through the real browser, to a
 // saved record's first values and a full run after it, goes to the portal simulator.
+#include "ApiSimulator.h"
 #include "FixtureSession.h"
 #include "PortalSimulator.h"
 #include "QuestionAnswer.h"
@@ -11,7 +12,10 @@
 #include "check/FullCheckRun.h"
 #include "entry/RecordGrid.h"
 #include "entry/TInsert_Form.h"
+#include "platform/IniFile.h"
+#include "portal/ApiSettings.h"
 #include "portal/BrowserSession.h"
+#include "portal/PortalCredentials.h"
 #include "portal/TBrowser_Form.h"
 #include "store/RecordKind.h"
 #include "store/SectionTable.h"
@@ -86,6 +90,7 @@ private slots:
     void keyboardAlone();
     void savedRecordsGetTheirBaseline();
     void objectTheportalDoesNotShowKeepsAnEmptyBaseline();
+    void throughTheApiAloneTheFirstValuesNeedNoLogin();
     void refusedLoginIsSaidAndTheRecordKept();
     void editedRecordGetsItsOwnBaseline();
     void deletionAsksFirst();
@@ -507,6 +512,25 @@ void TestRecordEditor::objectTheportalDoesNotShowKeepsAnEmptyBaseline() {
     QVERIFY(!m_store->scalar(QStringLiteral("SELECT posledni_kontrola FROM parcely")).isNull());
     QCOMPARE(count("SELECT COUNT(*) FROM zmeny_parcel"), 0);
     QVERIFY(!QFileInfo::exists(HistoryLog::path(m_folder->path())));
+}
+
+void TestRecordEditor::throughTheApiAloneTheFirstValuesNeedNoLogin() {
+    const ApiSimulator api(world());
+    ApiSettings::saveKey(m_folder->path(), QStringLiteral("klic-api"));
+    IniFile::write(PortalCredentials::settingsFile(m_folder->path()), QStringLiteral("kontrola"),
+                   QStringLiteral("zdroj"), QStringLiteral("api"));
+    TInsert_Form& e = editor();
+    e.Parcely_DBNavigator->BtnClick(DBNavigator::Insert);
+    QTest::keyClicks(e.KU_Hledat_1_Edit, QStringLiteral("Benice"));
+    typeInto(e.DBEdit2, QStringLiteral("345"));
+    e.Parcely_DBNavigator->BtnClick(DBNavigator::Post);
+    QVERIFY2(m_messages->errors.isEmpty(), qPrintable(m_messages->errors.join(u'\n')));
+    QCOMPARE(m_fixture->logins, 0);
+    QVERIFY(m_fixture->looked.isEmpty());
+    QCOMPARE(count("SELECT COUNT(*) FROM zmeny_parcel"), 1);
+    QCOMPARE(m_store->scalar(QStringLiteral("SELECT hash_vymera FROM parcely")).toString(),
+             QStringLiteral("1254"));
+    QVERIFY(!m_store->scalar(QStringLiteral("SELECT iskn_id FROM parcely")).isNull());
 }
 
 void TestRecordEditor::refusedLoginIsSaidAndTheRecordKept() {

@@ -1,4 +1,4 @@
-#include "check/CheckSettings.h"
+#include "portal/CheckSettings.h"
 
 #include "platform/IniFile.h"
 #include "portal/ApiSettings.h"
