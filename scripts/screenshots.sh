@@ -2,7 +2,8 @@
 # Takes the pictures of the program that the README and the AppStream metainfo show:
 # the demo objects of the portal simulator checked twice offscreen (the second check
 # finds a change), then the record editor after a save, the change history with the older
-# date clicked, the account window and the notice before the first portal use. Into
+# date clicked, the account window, the API key's window and the notice before the first
+# portal use. Into
 # docs/screenshots/
 # unless a folder is named.
 set -euo pipefail

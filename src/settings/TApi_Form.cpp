@@ -3,15 +3,20 @@
 #include "platform/IniFile.h"
 #include "platform/UserMessages.h"
 #include "portal/ApiClient.h"
+#include "portal/CheckSettings.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace veritam {
 
@@ -45,6 +50,23 @@ TApi_Form::TApi_Form(const QString& dataFolder, UserMessages& messages, QWidget*
     form->addRow(QStringLiteral("Klíč:"), Klic_Edit);
     layout->addLayout(form);
 
+    auto* sources = new QGroupBox(QStringLiteral("Zdroj kontroly"), this);
+    auto* sourceLayout = new QVBoxLayout(sources);
+    Zdroj_Group = new QButtonGroup(this);
+    using Source = CheckSettings::Source;
+    for (const auto& [source, caption] :
+         {std::pair{Source::Portal, "portál nahlížení do katastru: vše včetně vlastníků, "
+                                    "s přihlášením k účtu"},
+          std::pair{Source::Api, "jen API katastru: bez vlastníků, omezení a jiných zápisů, "
+                                 "bez přihlášení"},
+          std::pair{Source::Both, ""}}) { // its caption names the days set
+        auto* choice = new QRadioButton(QString::fromUtf8(caption), sources);
+        choice->setObjectName(QStringLiteral("Zdroj_") + CheckSettings::word(source));
+        Zdroj_Group->addButton(choice, static_cast<int>(source));
+        sourceLayout->addWidget(choice);
+    }
+    layout->addWidget(sources);
+
     Stav_Label = new QLabel(this);
     Stav_Label->setObjectName(QStringLiteral("Stav_Label"));
     Stav_Label->setWordWrap(true);
@@ -71,6 +93,7 @@ TApi_Form::TApi_Form(const QString& dataFolder, UserMessages& messages, QWidget*
     connect(Ulozit_Button, &QPushButton::clicked, this, &TApi_Form::Ulozit_ButtonClick);
     connect(SmazatKlic_Button, &QPushButton::clicked, this, &TApi_Form::SmazatKlic_ButtonClick);
     showKeyState();
+    showSource();
     adjustSize();
 }
 
@@ -78,8 +101,18 @@ void TApi_Form::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
         showKeyState();
+        showSource();
         Stav_Label->clear();
     }
+}
+
+void TApi_Form::showSource() {
+    const CheckSettings settings = CheckSettings::load(m_dataFolder);
+    Zdroj_Group->button(static_cast<int>(settings.source))->setChecked(true);
+    Zdroj_Group->button(static_cast<int>(CheckSettings::Source::Both))
+        ->setText(QStringLiteral("API, a portál u změn a jednou za %1 dní: vlastníci nejpozději "
+                                 "do %1 dní")
+                      .arg(settings.portalDays));
 }
 
 bool TApi_Form::showKeyState() {
@@ -106,7 +139,7 @@ void TApi_Form::Overit_ButtonClick() {
     QString said;
     try {
         ApiClient client(settings);
-        said = QStringLiteral("Klíč platí. ") + client.account().text();
+        said = QStringLiteral("Klíč je v pořádku. ") + client.account().text();
     } catch (const ApiError& e) {
         said = e.message();
     }
@@ -118,20 +151,24 @@ void TApi_Form::Overit_ButtonClick() {
 
 void TApi_Form::Ulozit_ButtonClick() {
     const QString key = Klic_Edit->text().trimmed();
-    if (key.isEmpty()) {
-        m_messages.showMessage(showKeyState() ? QStringLiteral("Uložený klíč zůstává.")
-                                              : QStringLiteral("Zadejte klíč, který jste dostali "
-                                                               "při registraci."));
+    const auto source = static_cast<CheckSettings::Source>(Zdroj_Group->checkedId());
+    const bool stored = !ApiSettings::load(m_dataFolder).key.isEmpty();
+    if (key.isEmpty() && !stored && source != CheckSettings::Source::Portal) {
+        m_messages.showMessage(QStringLiteral("Pro kontrolu přes API zadejte klíč, který jste "
+                                              "dostali při registraci."));
         return;
     }
     try {
-        ApiSettings::saveKey(m_dataFolder, key);
+        if (!key.isEmpty())
+            ApiSettings::saveKey(m_dataFolder, key);
+        CheckSettings::saveSource(m_dataFolder, source);
     } catch (const IniWriteError& e) {
         m_messages.showError(e.message());
         return;
     }
     showKeyState();
-    m_messages.showMessage(QStringLiteral("Klíč uložen."));
+    m_messages.showMessage(key.isEmpty() ? QStringLiteral("Nastavení uloženo.")
+                                         : QStringLiteral("Klíč uložen."));
 }
 
 void TApi_Form::SmazatKlic_ButtonClick() {

@@ -6,6 +6,7 @@
 
 #include "platform/IniFile.h"
 #include "portal/ApiSettings.h"
+#include "portal/CheckSettings.h"
 #include "portal/PortalCredentials.h"
 #include "settings/TAbout_Form.h"
 #include "settings/TApi_Form.h"
@@ -13,6 +14,8 @@
 #include "settings/TUpozorneni_Form.h"
 #include "settings/UpdateCheck.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
@@ -118,6 +121,14 @@ void TestSettings::apiKeyWindowChecksAndKeepsTheKey() {
     QCOMPARE(form.windowTitle(), QStringLiteral("Klíč k API katastru"));
     QCOMPARE(form.Klic_Edit->echoMode(), QLineEdit::Password);
     QVERIFY(!form.SmazatKlic_Button->isEnabled());
+    // Without a key the checks go through the portal, and the API cannot be chosen.
+    QCOMPARE(form.Zdroj_Group->checkedId(), int(CheckSettings::Source::Portal));
+    form.Zdroj_Group->button(int(CheckSettings::Source::Both))->click();
+    form.Ulozit_Button->click();
+    QCOMPARE(messages.messages.last(),
+             QStringLiteral("Pro kontrolu přes API zadejte klíč, který jste dostali při "
+                            "registraci."));
+    QCOMPARE(CheckSettings::load(folder.path()).source, CheckSettings::Source::Portal);
 
     // A typed key is checked before it is stored; the API's refusal says what to do.
     form.Klic_Edit->setText(QStringLiteral("jiny-klic"));
@@ -127,19 +138,20 @@ void TestSettings::apiKeyWindowChecksAndKeepsTheKey() {
              qPrintable(form.Stav_Label->text()));
     form.Klic_Edit->setText(QStringLiteral("klic-api"));
     form.Overit_Button->click();
-    QVERIFY2(form.Stav_Label->text().startsWith(QStringLiteral("Klíč platí. Provedeno ")),
+    QVERIFY2(form.Stav_Label->text().startsWith(QStringLiteral("Klíč je v pořádku. Provedeno ")),
              qPrintable(form.Stav_Label->text()));
     QCOMPARE(ApiSettings::load(folder.path()).key, QString());
 
     // Stored, it is never shown; an empty field keeps it, "Smazat klíč" removes it.
     form.Ulozit_Button->click();
     QCOMPARE(messages.messages.last(), QStringLiteral("Klíč uložen."));
+    QCOMPARE(CheckSettings::load(folder.path()).source, CheckSettings::Source::Both);
     QCOMPARE(form.Klic_Edit->text(), QString());
     QCOMPARE(form.Klic_Edit->placeholderText(), QStringLiteral("(uloženo)"));
     form.Ulozit_Button->click();
     QCOMPARE(ApiSettings::load(folder.path()).key, QStringLiteral("klic-api"));
     form.Overit_Button->click(); // the stored key
-    QVERIFY(form.Stav_Label->text().startsWith(QStringLiteral("Klíč platí.")));
+    QVERIFY(form.Stav_Label->text().startsWith(QStringLiteral("Klíč je v pořádku.")));
     form.SmazatKlic_Button->click();
     QCOMPARE(ApiSettings::load(folder.path()).key, QString());
     QVERIFY(!form.SmazatKlic_Button->isEnabled());

@@ -1,6 +1,8 @@
 // Shows the program at work on the portal simulator's demo objects, offscreen, and saves
 // pictures of its windows: the main window after a check that found a change, the record
-// editor after a save and the change history on the date clicked, with what changed.
+// editor after a save, the change history on the date clicked, with what changed, and the
+// API key's window.
+#include "ApiSimulator.h"
 #include "PortalSimulator.h"
 #include "TestSupport.h"
 
@@ -11,8 +13,10 @@
 #include "entry/RecordGrid.h"
 #include "entry/TInsert_Form.h"
 #include "history/TZmeny_Form.h"
+#include "portal/ApiSettings.h"
 #include "portal/SnapshotView.h"
 #include "settings/TAbout_Form.h"
+#include "settings/TApi_Form.h"
 #include "settings/TUpozorneni_Form.h"
 #include "store/TDM1.h"
 
@@ -21,7 +25,9 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -133,6 +139,7 @@ int main(int argc, char* argv[]) {
     QDir().mkpath(out);
 
     PortalSimulator simulator(demoState());
+    const ApiSimulator api(demoState());
     TempDataFolder folder;
     folder.createDatabaseWithCodeLists();
     watchDemoObjects(folder.path());
@@ -197,6 +204,12 @@ int main(int argc, char* argv[]) {
             QTest::mouseClick(dates.viewport(), Qt::LeftButton, {},
                               dates.visualRect(dates.model()->index(1, 0)).center());
         });
+
+    // The API's key, stored and checked, with the source of the checks.
+    ApiSettings::saveKey(folder.path(), QStringLiteral("klic-api"));
+    whileOpen(
+        *app.Api_Form, out + QStringLiteral("api-klic.png"), [&] { app.Api_Form->exec(); },
+        [] { return true; }, [&] { app.Api_Form->Overit_Button->click(); });
 
     // The account window with a stored password, and the notice before the first portal use.
     whileOpen(*app.About_Form, out + QStringLiteral("prihlaseni.png"),
