@@ -26,6 +26,10 @@ RecordListPanel::RecordListPanel(const QString& title, QColor colour, DatasetMod
     bold.setPointSize(10);
     label->setFont(bold);
 
+    m_note = new QLabel(strip);
+    m_note->setObjectName(QStringLiteral("note"));
+    m_note->setContentsMargins(12, 0, 0, 0);
+
     m_norm = new QToolButton(strip);
     m_norm->setText(QStringLiteral("norm"));
     m_norm->setFixedWidth(40);
@@ -48,7 +52,7 @@ RecordListPanel::RecordListPanel(const QString& title, QColor colour, DatasetMod
     stripLayout->setContentsMargins(4, 0, 0, 0);
     stripLayout->setSpacing(0);
     stripLayout->addWidget(label);
-    stripLayout->addStretch();
+    stripLayout->addWidget(m_note, 1);
     stripLayout->addWidget(m_norm);
     stripLayout->addWidget(m_max);
 
@@ -62,6 +66,15 @@ RecordListPanel::RecordListPanel(const QString& title, QColor colour, DatasetMod
     layout->setSpacing(0);
     layout->addWidget(strip);
     layout->addWidget(m_grid);
+}
+
+void RecordListPanel::setNote(const QString& note) {
+    m_note->setText(note);
+    m_note->setToolTip(note);
+}
+
+QString RecordListPanel::note() const {
+    return m_note->text();
 }
 
 QSize RecordListPanel::minimumSizeHint() const {

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QToolButton;
 
 namespace veritam {
@@ -20,6 +21,9 @@ public:
     RecordGrid* grid() const { return m_grid; }
     QToolButton* normButton() const { return m_norm; }
     QToolButton* maxButton() const { return m_max; }
+    /// A remark beside the title: what the checks do not watch; empty for none.
+    void setNote(const QString& note);
+    QString note() const;
 
     /// Down to its title strip: on a small screen the window shrinks, not the screen.
     QSize minimumSizeHint() const override;
@@ -30,6 +34,7 @@ signals:
 
 private:
     QWidget* m_strip;
+    QLabel* m_note;
     RecordGrid* m_grid;
     QToolButton* m_norm;
     QToolButton* m_max;

@@ -12,6 +12,7 @@
 #include "entry/TInsert_Form.h"
 #include "history/TZmeny_Form.h"
 #include "platform/UserMessages.h"
+#include "portal/CheckSettings.h"
 #include "portal/PageVerdict.h"
 #include "portal/PortalSession.h"
 #include "portal/TBrowser_Form.h"
@@ -235,6 +236,7 @@ void TMain_Form::buildMenu() {
             return;
         centreOver(m_parts->api);
         m_parts->api.exec();
+        showSourceNote();
     });
     menuBar()->addAction(QStringLiteral("Upozornění !!!"), this, [this] {
         if (!m_parts)
@@ -603,7 +605,9 @@ void TMain_Form::showSummary() {
         return; // the window was closed during the run: the program is ending
     QApplication::alert(this);
     if (m_settings.AutoRunActive)
-        notifyDesktop(QStringLiteral("Veritam: nalezeny změny"), changesForNotification());
+        notifyDesktop(m_run->changedRecords().empty() ? QStringLiteral("Veritam: upozornění")
+                                                      : QStringLiteral("Veritam: nalezeny změny"),
+                      changesForNotification());
     centreOver(m_parts->log);
     m_parts->log.exec();
 }
@@ -619,7 +623,12 @@ QString TMain_Form::changesForNotification() const {
         lines = lines.mid(0, kShown);
         lines.append(QStringLiteral("… a další (%1)").arg(more));
     }
-    return QStringLiteral("Automatická kontrola našla změny:\n") + lines.join(u'\n');
+    if (!m_run->apiNotice().isEmpty())
+        lines.append(m_run->apiNotice());
+    return (m_run->changedRecords().empty()
+                ? QString()
+                : QStringLiteral("Automatická kontrola našla změny:\n")) +
+           lines.join(u'\n');
 }
 
 void TMain_Form::quitApplication() {
@@ -646,7 +655,17 @@ void TMain_Form::showEvent(QShowEvent* event) {
     }
 }
 
+void TMain_Form::showSourceNote() {
+    const bool apiAlone =
+        CheckSettings::load(m_settings.DataFolder).source == CheckSettings::Source::Api;
+    for (RecordListPanel* panel : {Parcely_Panel, Stavby_Panel, Jednotky_Panel})
+        panel->setNote(apiAlone ? QStringLiteral("kontrola jen přes API: vlastníci, omezení a "
+                                                 "jiné zápisy se nehlídají")
+                                : QString());
+}
+
 void TMain_Form::FormShow() {
+    showSourceNote();
     // Queued: the run starts once the window is on screen, so that its log, status line and
     // "Přerušit" work while it lasts. The run clears the request when it begins.
     if (m_settings.AutoStartRequested && !m_settings.AutoRunActive && !m_autoRunQueued) {

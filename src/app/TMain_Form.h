@@ -122,6 +122,8 @@ public:
     void centreOver(QWidget& window) const;
     /// The desktop notification's text after an automatic run found changes.
     QString changesForNotification() const;
+    /// The lists say what a run through the API alone does not watch.
+    void showSourceNote();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -199,6 +199,7 @@ void FullCheckRun::startApi() {
                 .arg(account.keyExpires.date().toString(QStringLiteral("d. M. yyyy")),
                      ApiSettings::registrationPage());
         m_window.addLogLine(m_tally.apiNotice);
+        m_window.addSummaryLine(m_tally.apiNotice); // an automatic run must not lose it
     }
     // The records the day's calls reach: those checked longest ago first.
     struct Waiting {

@@ -10,13 +10,18 @@
 #include "entry/RecordGrid.h"
 #include "entry/TInsert_Form.h"
 #include "history/TZmeny_Form.h"
+#include "portal/ApiSettings.h"
+#include "portal/CheckSettings.h"
 #include "settings/TAbout_Form.h"
+#include "settings/TApi_Form.h"
 #include "settings/TAuto_Form.h"
 #include "settings/TUpozorneni_Form.h"
 #include "store/DatasetModel.h"
 #include "store/TDM1.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QButtonGroup>
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -122,6 +127,7 @@ private slots:
     void changesMarkedReadFromTheContextMenu();
     void buttonCaptionsWholeAtTheSmallestSize();
     void codeListsCanBeRenewedAtAnyTime();
+    void listsSayWhatTheApiAloneDoesNotWatch();
     void standardDialogsSpeakCzech();
     void secondaryWindowsOpenCentred_data();
     void secondaryWindowsOpenCentred();
@@ -323,6 +329,25 @@ void TestMainWindow::buttonCaptionsWholeAtTheSmallestSize() {
     for (QToolButton* b : {w.form().Kontrola_Jednoho, w.form().Kontrola_Button,
                            w.form().Insert_Button, w.form().http_SpeedButton})
         QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->text()));
+}
+
+void TestMainWindow::listsSayWhatTheApiAloneDoesNotWatch() {
+    Window w;
+    QCOMPARE(w.form().Parcely_Panel->note(), QString()); // the portal watches everything
+    ApiSettings::saveKey(w.folder.path(), QStringLiteral("klic"));
+    QAction* key = w.menuItem(QStringLiteral("Klíč k API katastru…"));
+    QVERIFY(key);
+    QTimer::singleShot(0, [&] {
+        w.app->Api_Form->Zdroj_Group->button(int(CheckSettings::Source::Api))->click();
+        w.app->Api_Form->Ulozit_Button->click();
+        w.app->Api_Form->accept();
+    });
+    key->trigger();
+    QCOMPARE(CheckSettings::load(w.folder.path()).source, CheckSettings::Source::Api);
+    for (RecordListPanel* panel :
+         {w.form().Parcely_Panel, w.form().Stavby_Panel, w.form().Jednotky_Panel})
+        QCOMPARE(panel->note(), QStringLiteral("kontrola jen přes API: vlastníci, omezení a jiné "
+                                               "zápisy se nehlídají"));
 }
 
 void TestMainWindow::codeListsCanBeRenewedAtAnyTime() {
