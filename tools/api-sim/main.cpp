@@ -414,6 +414,8 @@ int main(int argc, char* argv[]) {
     httplib::Server server;
     server.new_task_queue = [] { return new httplib::ThreadPool(8); };
     server.set_keep_alive_max_count(1000);
+    // Headers and body go out in two writes; without this the client waits for a delayed ACK.
+    server.set_tcp_nodelay(true);
     const auto route = [&](const httplib::Request& req, httplib::Response& res) {
         sim.handle(req, res);
     };

@@ -340,6 +340,8 @@ int main(int argc, char* argv[]) {
     // A browser keeps its connections; the default of five requests per connection makes
     // it reconnect all the time.
     server.set_keep_alive_max_count(1000);
+    // Headers and body go out in two writes; without this the client waits for a delayed ACK.
+    server.set_tcp_nodelay(true);
     const auto isLogin = [](const httplib::Request& req) {
         return req.get_header_value("Host").rfind("login.", 0) == 0;
     };

@@ -1,0 +1,156 @@
+// A full check run of 300 parcels through the authority's API, against the API simulator on
+// loopback, without a browser:
+//   the calls per object (the API's log)
+//   the median time per object
+//   the peak memory of this process
+#include "BenchSupport.h"
+
+#include "check/FullCheckRun.h"
+#include "check/RunWindow.h"
+#include "platform/IniFile.h"
+#include "portal/ApiSettings.h"
+#include "portal/PortalCredentials.h"
+#include "store/CodeListImporter.h"
+#include "store/RecordEditorPort.h"
+#include "store/Schema.h"
+#include "store/SqliteConnection.h"
+#include "store/TDM1.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+using namespace veritam;
+
+namespace {
+
+constexpr int kObjects = 300;
+
+/// Timestamps of the records' run-log lines, to time each object.
+class TimingWindow : public RunWindow {
+public:
+    void addLogLine(const QString& line) override {
+        if (line.startsWith(QStringLiteral("Procházím")))
+            starts.push_back(clock.nsecsElapsed());
+    }
+    void setStatus(const QString&, int, int, int) override {}
+    void ZapnoutOvladaciZarizeni(bool) override {}
+    void setCheckButtonCaption(const QString&) override {}
+    void normParcels() override {}
+    void clearSummary() override {}
+    void addSummaryLine(const QString&) override {}
+    bool summaryHasText() const override { return false; }
+    void showSummary() override {}
+    void quitApplication() override {}
+
+    QElapsedTimer clock;
+    std::vector<qint64> starts;
+};
+
+int linesIn(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? static_cast<int>(file.readAll().count('\n')) : 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    QJsonArray objects;
+    for (int n = 1; n <= kObjects; ++n)
+        objects.append(QJsonObject{
+            {QStringLiteral("kind"), QStringLiteral("parcel")},
+            {QStringLiteral("territory"), 602582},
+            {QStringLiteral("number"), QString::number(n)},
+            {QStringLiteral("area"), QString::number(100 + n)},
+            {QStringLiteral("lv"), 1000 + n},
+            {QStringLiteral("protection"),
+             QJsonArray{QJsonArray{QStringLiteral("Památková zóna")}}},
+            {QStringLiteral("proceedings"),
+             n % 50 == 0 ? QJsonArray{QStringLiteral("V-%1/2026-101").arg(n)} : QJsonArray{}}});
+    QFile state(folder + QStringLiteral("state.json"));
+    state.open(QIODevice::WriteOnly);
+    state.write(
+        QJsonDocument(
+            QJsonObject{
+                {QStringLiteral("territories"),
+                 QJsonArray{QJsonObject{{QStringLiteral("code"), 602582},
+                                        {QStringLiteral("name"), QStringLiteral("Benice")}}}},
+                {QStringLiteral("api"), QJsonObject{{QStringLiteral("limit"), 100000}}},
+                {QStringLiteral("objects"), objects}})
+            .toJson());
+    state.close();
+    const QString log = folder + QStringLiteral("api.log");
+    QProcess simulator;
+    simulator.start(QCoreApplication::applicationDirPath() + QStringLiteral("/veritam-api-sim"),
+                    {QStringLiteral("--state"), state.fileName(), QStringLiteral("--log"), log,
+                     QStringLiteral("--until-stdin-closes")});
+    if (!simulator.waitForReadyRead(10000))
+        return 1;
+    const int port = QString::fromUtf8(simulator.readLine()).section(u' ', 2).trimmed().toInt();
+    qputenv("VERITAM_API_URL", QStringLiteral("http://127.0.0.1:%1").arg(port).toUtf8());
+
+    Schema::createDatabase(folder + Schema::databaseFileName());
+    {
+        SqliteConnection connection;
+        connection.open(folder + Schema::databaseFileName());
+        CodeListImporter::install(connection,
+                                  CodeListImporter::readFolder(bench::codeListFolder()));
+        connection.exec(QStringLiteral("BEGIN"));
+        for (int n = 1; n <= kObjects; ++n)
+            connection.exec(
+                QStringLiteral(
+                    "INSERT INTO parcely (user_id, uzemi, typ_parcely, druh_cislovani, cislo_1, "
+                    "nazev, kontrolovat) VALUES (1, 602582, 'PKN', 2, %1, 'p%1', 1)")
+                    .arg(n));
+        connection.exec(QStringLiteral("COMMIT"));
+    }
+    ApiSettings::saveKey(folder, QStringLiteral("klic-api"));
+    const QString settings = PortalCredentials::settingsFile(folder);
+    IniFile::write(settings, QStringLiteral("kontrola"), QStringLiteral("zdroj"),
+                   QStringLiteral("api"));
+    // The pace of 2 calls a second is the API's due, not the program's time.
+    IniFile::write(settings, QStringLiteral("api"), QStringLiteral("dotazu_za_sekundu"),
+                   QStringLiteral("0"));
+
+    bench::StderrMessages messages;
+    NoRecordEditor editor;
+    TDM1 dm(messages, editor);
+    dm.DataModuleCreate(folder);
+    PortalAccess noPortal([]() -> PortalSession& { qFatal("the API run asked for the portal"); });
+    TimingWindow window;
+    bool autoStart = false;
+    bool autoRun = false;
+    for (int round = 0; round < 2; ++round) { // the first stores the values, the second compares
+        FullCheckRun run(dm, noPortal, window, autoStart, autoRun);
+        window.starts.clear();
+        const int callsBefore = linesIn(log);
+        window.clock.start();
+        run.Kontrola_ButtonClick();
+        const qint64 total = window.clock.nsecsElapsed();
+        std::vector<double> perObject;
+        for (std::size_t i = 1; i < window.starts.size(); ++i)
+            perObject.push_back(static_cast<double>(window.starts[i] - window.starts[i - 1]) / 1e6);
+        std::sort(perObject.begin(), perObject.end());
+        const int calls = linesIn(log) - callsBefore;
+        std::printf("%s API run of %d parcels (%d changes): %.1f s, %d calls (%.2f per object)\n",
+                    round == 0 ? "first" : "second", kObjects, run.changesRecorded(),
+                    static_cast<double>(total) / 1e9, calls, static_cast<double>(calls) / kObjects);
+        bench::report("  median time per object",
+                      perObject.empty() ? 0 : perObject[perObject.size() / 2]);
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak memory of the process                     %6.1f MB\n",
+                static_cast<double>(usage.ru_maxrss) / 1024.0);
+    return 0;
+}
