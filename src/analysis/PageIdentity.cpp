@@ -1,7 +1,9 @@
 #include "analysis/PageIdentity.h"
 
 #include "analysis/InnerText.h"
+#include "analysis/PageRecognition.h"
 #include "analysis/ParsedPage.h"
+#include "store/WatchedRecord.h"
 
 #include <functional>
 #include <map>
@@ -125,6 +127,27 @@ Fields read(RecordKind kind, const ParsedPage& page) {
         return unit(page).fields();
     }
     return {};
+}
+
+bool showsObjectOf(const ParsedPage& page, const WatchedRecord& record) {
+    if (const std::optional<RecordKind> kind = objectKind(page); kind && *kind != record.kind)
+        return false;
+    // The numbers and the places; the kinds of parcel and building the page may leave out.
+    static const QStringList identifying = {
+        QStringLiteral("uzemi"),         QStringLiteral("cislo_1"),
+        QStringLiteral("cislo_2"),       QStringLiteral("obec"),
+        QStringLiteral("cast_obce"),     QStringLiteral("cislo_stavby"),
+        QStringLiteral("cislo_jednotky")};
+    bool named = false;
+    for (const auto& [column, value] : read(record.kind, page)) {
+        if (!identifying.contains(column) ||
+            (value.isEmpty() && column != QLatin1String("cislo_2")))
+            continue;
+        if (value != record.value(column))
+            return false;
+        named = named || !value.isEmpty();
+    }
+    return named;
 }
 
 Fields Parcel::fields() const {

@@ -10,6 +10,7 @@
 namespace veritam {
 
 class ParsedPage;
+struct WatchedRecord;
 
 /// What capture reads off an object's information page: the values of the record columns
 /// that identify the object, as texts, in the order they are written into a new record.
@@ -52,6 +53,10 @@ Unit unit(const ParsedPage& page);
 
 /// The fields of the kind's reading above.
 Fields read(RecordKind kind, const ParsedPage& page);
+
+/// Whether the page shows the record's object: its heading names the record's kind (or none)
+/// and every number and place code the page gives is the record's.
+bool showsObjectOf(const ParsedPage& page, const WatchedRecord& record);
 
 /// The code in a place text: what follows its first "[" (from the start when it has none)
 /// up to the next "]"; empty when no "]" follows.

@@ -1,5 +1,7 @@
 #include "portal/BrowserSession.h"
 
+#include "analysis/PageIdentity.h"
+#include "portal/CheckSettings.h"
 #include "portal/DomRoutines.h"
 #include "portal/PortalLogin.h"
 #include "portal/SearchDrivers.h"
@@ -29,6 +31,7 @@ LoginOutcome BrowserSession::login() {
     m_form.show();
     m_form.hide();
     m_loggedIn = false;
+    m_directAddresses = CheckSettings::load(m_dataFolder).source == CheckSettings::Source::Both;
     const LoginOutcome outcome = PortalLogin(browser, m_dataFolder);
     m_loggedIn = outcome == LoginOutcome::LoggedIn;
     return outcome;
@@ -55,7 +58,42 @@ void BrowserSession::search(const WatchedRecord& record) {
     }
 }
 
+std::optional<PortalPage> BrowserSession::direct(const WatchedRecord& record) {
+    PortalBrowser& browser = m_form.browser();
+    browser.clearInterrupt();
+    try {
+        browser.PageLoaded = false;
+        browser.Navigate(browser.settings().objectPage(record.kind, *record.isknId));
+        browser.WaitForPage();
+    } catch (const PortalError& e) {
+        // An error page for an address is no refusal of the portal; a refusal is.
+        if (e.cause() != PortalError::Cause::Page)
+            throw;
+        return std::nullopt;
+    }
+    PortalPage page = PortalPage::read(DomRoutines::DocumentMarkup(browser),
+                                       browser.view().url().toDisplayString());
+    switch (page.kind) {
+    case PageKind::Protection:
+    case PageKind::LoggedOut:
+        return page;
+    case PageKind::Information:
+    case PageKind::InformationWithoutOwners:
+        if (PageIdentity::showsObjectOf(*page.parsed, record))
+            return page;
+        break;
+    case PageKind::Incomplete:
+    case PageKind::SearchForm:
+    case PageKind::Other:
+        break;
+    }
+    return std::nullopt;
+}
+
 PortalPage BrowserSession::lookup(const WatchedRecord& record) {
+    if (m_directAddresses && record.isknId)
+        if (std::optional<PortalPage> page = direct(record))
+            return *page;
     search(record);
     PortalBrowser& browser = m_form.browser();
     return PortalPage::read(DomRoutines::DocumentMarkup(browser),

@@ -3,6 +3,7 @@
 #include "portal/PortalSession.h"
 
 #include <functional>
+#include <optional>
 
 namespace veritam {
 
@@ -10,7 +11,10 @@ class TBrowser_Form;
 
 /// The portal session on the embedded browser of the portal browser window: the login and
 /// the search drivers in its browser, each lookup's page recognised before anyone reads it.
-/// The window is shown and hidden once at every login, so that its browser is ready.
+/// The window is shown and hidden once at every login, so that its browser is ready. Where
+/// the checks go through the API and the portal, a record whose id the API gave is opened by
+/// the object's direct address (one page instead of the search form's five), and by the
+/// search form when that does not show the object.
 class BrowserSession : public PortalSession {
 public:
     BrowserSession(TBrowser_Form& form, QString dataFolder);
@@ -30,11 +34,15 @@ public:
 
 private:
     void search(const WatchedRecord& record);
+    /// The object's page by its direct address, when it shows that object (or a refusal,
+    /// or the login gone); nothing when the search form is to be used instead.
+    std::optional<PortalPage> direct(const WatchedRecord& record);
     void firstUse();
 
     TBrowser_Form& m_form;
     QString m_dataFolder;
     bool m_loggedIn = false;
+    bool m_directAddresses = false; ///< through both sources: ids are known, pages are few
     std::function<void()> m_beforeFirstUse;
 };
 

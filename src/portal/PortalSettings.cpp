@@ -76,6 +76,12 @@ QUrl PortalSettings::searchPage(RecordKind kind) const {
     return QUrl(viewerBase + kindTable(kind).searchPath);
 }
 
+QUrl PortalSettings::objectPage(RecordKind kind, qint64 id) const {
+    return QUrl(
+        viewerBase +
+        QStringLiteral("/ZobrazObjekt.aspx?typ=%1&id=%2").arg(kindTable(kind).directType).arg(id));
+}
+
 bool PortalSettings::isPortal(const QUrl& address) const {
     const QString scheme = address.scheme().toLower();
     if (scheme != QUrl(viewerBase).scheme() && scheme != QUrl(loginBase).scheme())

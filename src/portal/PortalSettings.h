@@ -31,6 +31,8 @@ struct PortalSettings {
 
     QUrl loginPage() const;
     QUrl searchPage(RecordKind kind) const;
+    /// The object's information page by the authority's id, without the search form.
+    QUrl objectPage(RecordKind kind, qint64 id) const;
 
     /// A page of the authority: its host is one of the domains or ends with "." and one of
     /// them, over the scheme of the configured addresses. Nothing else of the address counts.

@@ -92,6 +92,7 @@ KindTable parcel() {
         .changeLogFirst = u8("Změna u parcely ID "),
         .changeLogSecond = u8(". Vlastní označení parcely "),
         .searchPath = u8("/VyberParcelu/Parcela/InformaceO"),
+        .directType = u8("parcela"),
         .searchColumns = {u8("uzemi"), u8("druh_cislovani"), u8("typ_parcely"), u8("puvod_parcely"),
                           u8("cislo_1"), u8("cislo_2")},
         .resetStatement = u8("UPDATE parcely SET zmeny = 0"),
@@ -184,6 +185,7 @@ KindTable building() {
         .changeLogFirst = u8("Změna u stavby ID "),
         .changeLogSecond = u8(". Vlastní označení stavby "),
         .searchPath = u8("/VyberBudovu/Stavba/InformaceO"),
+        .directType = u8("budova"),
         .searchColumns = {u8("obec"), u8("cast_obce"), u8("typ_stavby"), u8("cislo_stavby")},
         .resetStatement = u8("UPDATE stavby SET zmeny = 0"),
         .selectionStatement =
@@ -251,6 +253,7 @@ KindTable unit() {
         .changeLogFirst = u8("Změna u jednotky ID "),
         .changeLogSecond = u8(". Vlastní označení jednotky "),
         .searchPath = u8("/VyberBudovu/Jednotka/InformaceO"),
+        .directType = u8("jednotka"),
         .searchColumns = {u8("obec"), u8("cast_obce"), u8("typ_stavby"), u8("cislo_stavby"),
                           u8("cislo_jednotky")},
         .resetStatement = u8("UPDATE jednotky SET zmeny = 0"),

@@ -101,6 +101,7 @@ struct KindTable {
 
     // --- portal
     QString searchPath;        ///< the search page on the viewer host
+    QString directType;        ///< the object's page by its id: ZobrazObjekt.aspx?typ=…&id=…
     QStringList searchColumns; ///< the record's columns given to the search, in the driver's order
 
     // --- full check run

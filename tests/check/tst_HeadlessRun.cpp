@@ -261,12 +261,20 @@ void useApi(const QString& folder, const char* source) {
                    QString::fromLatin1(source));
 }
 
-/// The requests of the portal's viewer host for objects' pages, by object id.
-std::map<QString, int> pagesAsked(const QList<QJsonObject>& requests) {
-    std::map<QString, int> asked;
-    for (const QJsonObject& r : requests)
-        if (r[QStringLiteral("path")].toString() == QLatin1String("/ZobrazObjekt"))
-            ++asked[r[QStringLiteral("params")].toObject()[QStringLiteral("id")].toString()];
+/// The requests of the portal's viewer host that lead to objects' pages: "id" for a page the
+/// search form reached, "přímo id" for a direct address; and "hledání" for each search.
+QStringList objectPages(const QList<QJsonObject>& requests) {
+    QStringList asked;
+    for (const QJsonObject& r : requests) {
+        const QString path = r[QStringLiteral("path")].toString();
+        const QJsonObject params = r[QStringLiteral("params")].toObject();
+        if (path == QLatin1String("/ZobrazObjekt"))
+            asked.append(params[QStringLiteral("id")].toString());
+        else if (path == QLatin1String("/ZobrazObjekt.aspx"))
+            asked.append(QStringLiteral("přímo ") + params[QStringLiteral("id")].toString());
+        else if (params.contains(QStringLiteral("ctl00$bodyPlaceHolder$btnVyhledat")))
+            asked.append(QStringLiteral("hledání"));
+    }
     return asked;
 }
 
@@ -696,9 +704,11 @@ void TestHeadlessRun::throughBothThePortalOnlyForWhatChanged() {
     PreparedFolder prepared(true);
     const QString folder = folderWithParcels(prepared);
     useApi(folder, "oba");
-    // The first run: the portal has seen nothing yet, so it sees every object.
+    // The first run: the portal has seen nothing yet, so it sees every object, by their
+    // direct addresses (the API has just given their ids).
     QCOMPARE(run(folder).exitCode, 1);
-    QCOMPARE(pagesAsked(m_sim->requests()).size(), 3u);
+    QCOMPARE(objectPages(m_sim->requests()),
+             texts({"přímo 1000001", "přímo 1000002", "přímo 1000003"}));
     {
         OpenedStore s(folder);
         QCOMPARE(s.scalar(QStringLiteral("SELECT COUNT(*) FROM parcely WHERE hash_vlastnici IS "
@@ -709,27 +719,30 @@ void TestHeadlessRun::throughBothThePortalOnlyForWhatChanged() {
     }
 
     // The area of st. 12 changes: the API sees it, and the portal is asked for that object
-    // alone; the owner of 345/6 changes unseen by the API.
+    // alone, one page; the owner of 345/6 changes unseen by the API.
     QJsonObject state = withObjects(world("Nováková Marie"), {QStringLiteral("st")},
                                     QStringLiteral("area"), QStringLiteral("190"));
     serve(state);
     m_sim->clearLog();
     const Run second = run(folder);
     QCOMPARE(second.exitCode, 1);
-    QCOMPARE(pagesAsked(m_sim->requests()), (std::map<QString, int>{{QStringLiteral("st"), 1}}));
+    QCOMPARE(objectPages(m_sim->requests()), texts({"přímo 1000002"}));
+    QVERIFY(second.lines.contains(QStringLiteral("Ověřuji na portálu.")));
     QVERIFY(second.lines.contains(
         QStringLiteral("Změna u parcely p. č. st. 12, vlastní označení Stavební: výměra")));
     QVERIFY(!second.lines.contains(
         QStringLiteral("Změna u parcely p. č. 345 / 6, vlastní označení Louka: vlastníci")));
 
-    // Days later the portal sees 345/6 again and finds its new owner.
+    // Days later the portal sees 345/6 again and finds its new owner; its direct address
+    // answers an error page, so the search form finds it.
+    serve(withObjectFault(state, QStringLiteral("pkn"), QStringLiteral("nodirect")));
     OpenedStore(folder).exec(
         QStringLiteral("UPDATE parcely SET portal_kontrola = #2026-01-01 08.00.00# WHERE "
                        "cislo_1 = 345"));
     m_sim->clearLog();
     const Run third = run(folder);
     QCOMPARE(third.exitCode, 1);
-    QCOMPARE(pagesAsked(m_sim->requests()), (std::map<QString, int>{{QStringLiteral("pkn"), 1}}));
+    QCOMPARE(objectPages(m_sim->requests()), texts({"přímo 1000001", "hledání", "pkn"}));
     QCOMPARE(third.lines.last(),
              QStringLiteral("Změna u parcely p. č. 345 / 6, vlastní označení Louka: vlastníci"));
 }

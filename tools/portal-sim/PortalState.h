@@ -40,7 +40,8 @@ struct Object {
     QStringList proceedings;
     /// "http500", "delay:MS", "hang", "nosections" (the object's page without
     /// its sections), "foreign", "protection" (the traffic
-    /// protection's page with status 200), or empty.
+    /// protection's page with status 200), "nodirect" (its direct address answers the
+    /// error page), or empty.
     QString fault;
     /// The authority's id of the object (the API's and the portal's direct address);
     /// 1000001, 1000002, … in the order of the objects unless the state gives "iskn".

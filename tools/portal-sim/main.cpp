@@ -255,9 +255,29 @@ struct Simulator {
     void information(const httplib::Request& req, httplib::Response& res) {
         log(req);
         const PortalState st = state();
+        showObject(req, res, st, st.object(param(req, "id")));
+    }
+
+    /// The object's page by the authority's id: ZobrazObjekt.aspx?typ=parcela&id=1000001.
+    void direct(const httplib::Request& req, httplib::Response& res) {
+        log(req);
+        static const std::map<QString, QString> kinds = {
+            {QStringLiteral("parcela"), QStringLiteral("parcel")},
+            {QStringLiteral("budova"), QStringLiteral("building")},
+            {QStringLiteral("jednotka"), QStringLiteral("unit")}};
+        const PortalState st = state();
+        const Object* o = st.objectByIskn(param(req, "id").toLongLong());
+        const auto kind = kinds.find(param(req, "typ"));
+        if (o && (kind == kinds.end() || kind->second != o->kind ||
+                  o->fault == QLatin1String("nodirect")))
+            o = nullptr;
+        showObject(req, res, st, o);
+    }
+
+    void showObject(const httplib::Request& req, httplib::Response& res, const PortalState& st,
+                    const Object* o) {
         const QString user = viewerUser(req);
         const bool visitor = user.isEmpty();
-        const Object* o = st.object(param(req, "id"));
         if (!o)
             return html(res, Pages::notFound(), 404);
         const QString& fault = o->fault;
@@ -362,6 +382,8 @@ int main(int argc, char* argv[]) {
             return sim.buildingSearch(req, res, true);
         if (req.path == "/ZobrazObjekt")
             return sim.information(req, res);
+        if (req.path == "/ZobrazObjekt.aspx")
+            return sim.direct(req, res);
         if (req.path == "/cizi")
             return sim.foreign(req, res);
         sim.log(req);
