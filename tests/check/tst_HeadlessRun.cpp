@@ -766,6 +766,31 @@ void TestHeadlessRun::theDaysLimitLeavesTheRestForTheNextRun() {
                                                "API: 1; zkontrolují se příště.")),
              qPrintable(first.lines.join(u'\n') + first.err));
     QVERIFY(!first.lines.contains(QStringLiteral("Procházím parcelu č. st. 12")));
+
+    // Another user of the key spends the rest of the day's calls: the limit comes part-way,
+    // ends the API's part, and the rest wait.
+    state[QStringLiteral("api")] = QJsonObject{{QStringLiteral("refuseAfter"), 2}};
+    serve(state);
+    const Run cut = run(folder);
+    QVERIFY2(cut.lines.contains(QStringLiteral("KONTROLA UKONČENA: Denní limit dotazů API byl "
+                                               "vyčerpán; další kontrola proběhne zítra.")),
+             qPrintable(cut.lines.join(u'\n')));
+    QVERIFY2(cut.err.contains(QStringLiteral("Záznamů, na které nestačil denní limit dotazů API: "
+                                             "2; zkontrolují se příště.")),
+             qPrintable(cut.err));
+    QVERIFY(cut.exitCode != 3); // one was checked
+
+    // The next day every record is checked.
+    serve(world());
+    OpenedStore(folder).dm.MarkSeen(RecordKind::Parcel, std::nullopt);
+    const Run next = run(folder);
+    QVERIFY2(next.exitCode <= 1, qPrintable(next.lines.join(u'\n') + next.err));
+    QVERIFY(next.lines.contains(QStringLiteral("Procházím parcelu č. st. 12")));
+    QVERIFY(!next.err.contains(QStringLiteral("nestačil")));
+    QCOMPARE(OpenedStore(folder)
+                 .scalar(QStringLiteral("SELECT COUNT(*) FROM parcely WHERE iskn_id IS NULL"))
+                 .toInt(),
+             0);
     // The key refused: nothing checked, the run refused.
     ApiSettings::saveKey(folder, QStringLiteral("jiny-klic"));
     const Run refused = run(folder);

@@ -262,7 +262,7 @@ struct Simulator {
                                   {QStringLiteral("expiraceApiKey"), st.api.expires}});
             return log(req, res.status);
         }
-        if (calls(st) >= st.api.limit) {
+        if (calls(st) >= st.api.limit || (st.api.refuseAfter > 0 && served >= st.api.refuseAfter)) {
             problem(res, 429, QStringLiteral("Too Many Requests"));
             return log(req, res.status);
         }

@@ -130,6 +130,7 @@ PortalState PortalState::parse(const QByteArray& json) {
     state.api.key = api.value(QStringLiteral("key")).toString(state.api.key);
     state.api.limit = api.value(QStringLiteral("limit")).toInt(state.api.limit);
     state.api.usedBefore = api.value(QStringLiteral("usedBefore")).toInt(0);
+    state.api.refuseAfter = api.value(QStringLiteral("refuseAfter")).toInt(0);
     state.api.expires = api.value(QStringLiteral("expires")).toString(state.api.expires);
     for (const QJsonValue p : root[QStringLiteral("proceedingDetails")].toArray()) {
         Proceeding d = proceedingOf(p[QStringLiteral("number")].toString());

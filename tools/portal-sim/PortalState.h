@@ -67,6 +67,9 @@ struct ApiAccount {
     QString key = QStringLiteral("klic-api"); ///< empty: any key
     int limit = 500;
     int usedBefore = 0; ///< calls counted before the simulator started
+    /// Calls after which every further one gets 429 whatever the account says (another
+    /// user of the key); 0: none.
+    int refuseAfter = 0;
     QString expires = QStringLiteral("2027-12-31T00:00:00+01:00");
 };
 
