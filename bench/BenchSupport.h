@@ -1,7 +1,11 @@
 #pragma once
 
+#include "check/RunWindow.h"
 #include "platform/UserMessages.h"
 #include "portal/PortalBrowser.h"
+#include "store/CodeListImporter.h"
+#include "store/Schema.h"
+#include "store/SqliteConnection.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -88,6 +92,52 @@ inline void prepareBrowserEnvironment() {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     PortalBrowser::prepareEngine();
+}
+
+/// A run's window that takes the time of each record's run-log line, to time each object.
+class TimingWindow : public RunWindow {
+public:
+    void addLogLine(const QString& line) override {
+        if (line.startsWith(QStringLiteral("Procházím")))
+            starts.push_back(clock.nsecsElapsed());
+    }
+    void setStatus(const QString&, int, int, int) override {}
+    void ZapnoutOvladaciZarizeni(bool) override {}
+    void setCheckButtonCaption(const QString&) override {}
+    void normParcels() override {}
+    void clearSummary() override {}
+    void addSummaryLine(const QString&) override {}
+    bool summaryHasText() const override { return false; }
+    void showSummary() override {}
+    void quitApplication() override {}
+
+    /// The median time from one record's start to the next, in milliseconds.
+    double medianPerObjectMs() const {
+        std::vector<double> perObject;
+        for (std::size_t i = 1; i < starts.size(); ++i)
+            perObject.push_back(static_cast<double>(starts[i] - starts[i - 1]) / 1e6);
+        std::sort(perObject.begin(), perObject.end());
+        return perObject.empty() ? 0 : perObject[perObject.size() / 2];
+    }
+
+    QElapsedTimer clock;
+    std::vector<qint64> starts;
+};
+
+/// A new database in `folder` with the code lists and parcels 1 to `count` of territory
+/// 602582, all to be checked.
+inline void createParcels(const QString& folder, int count) {
+    Schema::createDatabase(folder + Schema::databaseFileName());
+    SqliteConnection connection;
+    connection.open(folder + Schema::databaseFileName());
+    CodeListImporter::install(connection, CodeListImporter::readFolder(codeListFolder()));
+    connection.exec(QStringLiteral("BEGIN"));
+    for (int n = 1; n <= count; ++n)
+        connection.exec(QStringLiteral("INSERT INTO parcely (user_id, uzemi, typ_parcely, "
+                                       "druh_cislovani, cislo_1, nazev, kontrolovat) VALUES (1, "
+                                       "602582, 'PKN', 2, %1, 'p%1', 1)")
+                            .arg(n));
+    connection.exec(QStringLiteral("COMMIT"));
 }
 
 } // namespace veritam::bench

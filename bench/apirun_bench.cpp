@@ -33,27 +33,6 @@ namespace {
 
 constexpr int kObjects = 300;
 
-/// Timestamps of the records' run-log lines, to time each object.
-class TimingWindow : public RunWindow {
-public:
-    void addLogLine(const QString& line) override {
-        if (line.startsWith(QStringLiteral("Procházím")))
-            starts.push_back(clock.nsecsElapsed());
-    }
-    void setStatus(const QString&, int, int, int) override {}
-    void ZapnoutOvladaciZarizeni(bool) override {}
-    void setCheckButtonCaption(const QString&) override {}
-    void normParcels() override {}
-    void clearSummary() override {}
-    void addSummaryLine(const QString&) override {}
-    bool summaryHasText() const override { return false; }
-    void showSummary() override {}
-    void quitApplication() override {}
-
-    QElapsedTimer clock;
-    std::vector<qint64> starts;
-};
-
 int linesIn(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? static_cast<int>(file.readAll().count('\n')) : 0;
@@ -99,21 +78,7 @@ int main(int argc, char* argv[]) {
     const int port = QString::fromUtf8(simulator.readLine()).section(u' ', 2).trimmed().toInt();
     qputenv("VERITAM_API_URL", QStringLiteral("http://127.0.0.1:%1").arg(port).toUtf8());
 
-    Schema::createDatabase(folder + Schema::databaseFileName());
-    {
-        SqliteConnection connection;
-        connection.open(folder + Schema::databaseFileName());
-        CodeListImporter::install(connection,
-                                  CodeListImporter::readFolder(bench::codeListFolder()));
-        connection.exec(QStringLiteral("BEGIN"));
-        for (int n = 1; n <= kObjects; ++n)
-            connection.exec(
-                QStringLiteral(
-                    "INSERT INTO parcely (user_id, uzemi, typ_parcely, druh_cislovani, cislo_1, "
-                    "nazev, kontrolovat) VALUES (1, 602582, 'PKN', 2, %1, 'p%1', 1)")
-                    .arg(n));
-        connection.exec(QStringLiteral("COMMIT"));
-    }
+    bench::createParcels(folder, kObjects);
     ApiSettings::saveKey(folder, QStringLiteral("klic-api"));
     const QString settings = PortalCredentials::settingsFile(folder);
     IniFile::write(settings, QStringLiteral("kontrola"), QStringLiteral("zdroj"),
@@ -127,7 +92,7 @@ int main(int argc, char* argv[]) {
     TDM1 dm(messages, editor);
     dm.DataModuleCreate(folder);
     PortalAccess noPortal([]() -> PortalSession& { qFatal("the API run asked for the portal"); });
-    TimingWindow window;
+    bench::TimingWindow window;
     bool autoStart = false;
     bool autoRun = false;
     for (int round = 0; round < 2; ++round) { // the first stores the values, the second compares
@@ -137,16 +102,11 @@ int main(int argc, char* argv[]) {
         window.clock.start();
         run.Kontrola_ButtonClick();
         const qint64 total = window.clock.nsecsElapsed();
-        std::vector<double> perObject;
-        for (std::size_t i = 1; i < window.starts.size(); ++i)
-            perObject.push_back(static_cast<double>(window.starts[i] - window.starts[i - 1]) / 1e6);
-        std::sort(perObject.begin(), perObject.end());
         const int calls = linesIn(log) - callsBefore;
         std::printf("%s API run of %d parcels (%d changes): %.1f s, %d calls (%.2f per object)\n",
                     round == 0 ? "first" : "second", kObjects, run.changesRecorded(),
                     static_cast<double>(total) / 1e9, calls, static_cast<double>(calls) / kObjects);
-        bench::report("  median time per object",
-                      perObject.empty() ? 0 : perObject[perObject.size() / 2]);
+        bench::report("  median time per object", window.medianPerObjectMs());
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

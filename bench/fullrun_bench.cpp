@@ -35,27 +35,6 @@ namespace {
 
 constexpr int kObjects = 300;
 
-/// Timestamps of the records' run-log lines, to time each object.
-class TimingWindow : public RunWindow {
-public:
-    void addLogLine(const QString& line) override {
-        if (line.startsWith(QStringLiteral("Procházím")))
-            starts.push_back(clock.nsecsElapsed());
-    }
-    void setStatus(const QString&, int, int, int) override {}
-    void ZapnoutOvladaciZarizeni(bool) override {}
-    void setCheckButtonCaption(const QString&) override {}
-    void normParcels() override {}
-    void clearSummary() override {}
-    void addSummaryLine(const QString&) override {}
-    bool summaryHasText() const override { return false; }
-    void showSummary() override {}
-    void quitApplication() override {}
-
-    QElapsedTimer clock;
-    std::vector<qint64> starts;
-};
-
 /// VmHWM of a process in kB, 0 when it cannot be read.
 long peakKb(const QString& pid) {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
@@ -123,21 +102,7 @@ int main(int argc, char* argv[]) {
     if (!bench::startSimulator(simulator, state.fileName()))
         return 1;
 
-    Schema::createDatabase(folder + Schema::databaseFileName());
-    {
-        SqliteConnection connection;
-        connection.open(folder + Schema::databaseFileName());
-        CodeListImporter::install(connection,
-                                  CodeListImporter::readFolder(bench::codeListFolder()));
-        connection.exec(QStringLiteral("BEGIN"));
-        for (int n = 1; n <= kObjects; ++n)
-            connection.exec(
-                QStringLiteral(
-                    "INSERT INTO parcely (user_id, uzemi, typ_parcely, druh_cislovani, cislo_1, "
-                    "nazev, kontrolovat) VALUES (1, 602582, 'PKN', 2, %1, 'p%1', 1)")
-                    .arg(n));
-        connection.exec(QStringLiteral("COMMIT"));
-    }
+    bench::createParcels(folder, kObjects);
     PortalCredentials::save(folder, QStringLiteral("bench"), QStringLiteral("bench"));
     // The pause between lookups is the portal's due, not the program's time.
     IniFile::write(PortalCredentials::settingsFile(folder), QStringLiteral("portal"),
@@ -149,7 +114,7 @@ int main(int argc, char* argv[]) {
     dm.DataModuleCreate(folder);
     TBrowser_Form browserForm(messages, folder);
     BrowserSession portal(browserForm, folder);
-    TimingWindow window;
+    bench::TimingWindow window;
     bool autoStart = false;
     bool autoRun = false;
     for (int round = 0; round < 2; ++round) { // the first stores the values, the second compares
@@ -159,17 +124,11 @@ int main(int argc, char* argv[]) {
         window.clock.start();
         run.Kontrola_ButtonClick();
         const qint64 total = window.clock.nsecsElapsed();
-        std::vector<double> perObject;
-        for (std::size_t i = 1; i < window.starts.size(); ++i) {
-            perObject.push_back(static_cast<double>(window.starts[i] - window.starts[i - 1]) / 1e6);
-        }
-        std::sort(perObject.begin(), perObject.end());
         const double waited =
             static_cast<double>((browserForm.browser().waitedTime() - waitedBefore).count());
         std::printf("%s run of %d parcels (%d changes): %.1f s\n", round == 0 ? "first" : "second",
                     kObjects, run.changesRecorded(), static_cast<double>(total) / 1e9);
-        bench::report("  median time per object",
-                      perObject.empty() ? 0 : perObject[perObject.size() / 2]);
+        bench::report("  median time per object", window.medianPerObjectMs());
         std::printf("  share outside page loads and waits          %6.1f %%   (goal < 5 %%)%s\n",
                     100.0 * (1.0 - waited / static_cast<double>(total)),
                     100.0 * (1.0 - waited / static_cast<double>(total)) < 5 ? "" : "   MISSED");

@@ -3,6 +3,7 @@
 #include "platform/CodePage1250.h"
 #include "platform/IniFile.h"
 #include "portal/PortalCredentials.h"
+#include "portal/PortalSettings.h"
 
 namespace veritam {
 
@@ -10,18 +11,6 @@ namespace {
 
 const QString kSection = QStringLiteral("api");
 const QString kKey = QStringLiteral("klic");
-
-/// An address the user wrote, if it is a usable base: http(s) and a host.
-QString usableBase(const QString& text) {
-    QString trimmed = text.trimmed();
-    while (trimmed.endsWith(u'/'))
-        trimmed.chop(1);
-    const QUrl url(trimmed, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty() ||
-        (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
-        return {};
-    return trimmed;
-}
 
 } // namespace
 

@@ -10,18 +10,6 @@ namespace {
 
 const QString kSection = QStringLiteral("portal");
 
-/// An address the user wrote, if it is a usable base address: http(s), a host, no more.
-QString usableBase(const QString& text) {
-    QString trimmed = text.trimmed();
-    while (trimmed.endsWith(u'/'))
-        trimmed.chop(1);
-    const QUrl url(trimmed, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty() ||
-        (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
-        return {};
-    return trimmed;
-}
-
 QStringList domainList(const QString& text) {
     QStringList result;
     for (const QString& part : text.split(u',', Qt::SkipEmptyParts)) {
@@ -46,6 +34,17 @@ auto chosen(const char* variable, const QString& fromFile, Parse parse,
 }
 
 } // namespace
+
+QString usableBase(const QString& text) {
+    QString trimmed = text.trimmed();
+    while (trimmed.endsWith(u'/'))
+        trimmed.chop(1);
+    const QUrl url(trimmed, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() ||
+        (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
+        return {};
+    return trimmed;
+}
 
 PortalSettings PortalSettings::load(const QString& dataFolder) {
     const QString file = PortalCredentials::settingsFile(dataFolder);

@@ -10,6 +10,10 @@ namespace veritam {
 
 enum class RecordKind;
 
+/// An address the user wrote, if it is a usable base address: http(s) and a host, without
+/// a trailing "/"; empty otherwise.
+QString usableBase(const QString& text);
+
 /// Section "portal" of nastaveni.ini: where the authority's portal lives and how fast a run
 /// may ask it. Missing or unusable keys mean the built-in defaults, which are written
 /// nowhere; VERITAM_PORTAL_VIEWER, VERITAM_PORTAL_LOGIN and VERITAM_PORTAL_DOMAIN override

@@ -12,54 +12,16 @@
 
 namespace veritam::test {
 
-PortalSimulator::PortalSimulator(const QJsonObject& state) {
-    setState(state);
-    m_process.start(binFolder() + QStringLiteral("/veritam-portal-sim"),
-                    {QStringLiteral("--state"), m_dir.filePath(QStringLiteral("state.json")),
-                     QStringLiteral("--log"), m_dir.filePath(QStringLiteral("requests.log")),
-                     QStringLiteral("--until-stdin-closes")});
-    if (!m_process.waitForReadyRead(10000))
-        qFatal("the portal simulator did not start");
-    m_port = QString::fromUtf8(m_process.readLine()).section(u' ', 2).trimmed().toInt();
+PortalSimulator::PortalSimulator(const QJsonObject& state)
+    : SimulatorProcess(QStringLiteral("veritam-portal-sim"), state) {
     qputenv("VERITAM_PORTAL_VIEWER", viewerBase().toUtf8());
     qputenv("VERITAM_PORTAL_LOGIN",
-            QStringLiteral("http://login.portal.test:%1").arg(m_port).toUtf8());
+            QStringLiteral("http://login.portal.test:%1").arg(port()).toUtf8());
     qputenv("VERITAM_PORTAL_DOMAIN", "portal.test");
 }
 
-PortalSimulator::~PortalSimulator() {
-    stop();
-}
-
-void PortalSimulator::stop() {
-    m_process.kill();
-    m_process.waitForFinished();
-}
-
-void PortalSimulator::setState(const QJsonObject& state) {
-    QFile file(m_dir.filePath(QStringLiteral("state.json")));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qFatal("cannot write the simulator's state");
-    file.write(QJsonDocument(state).toJson());
-}
-
 QString PortalSimulator::viewerBase() const {
-    return QStringLiteral("http://nahlizeni.portal.test:%1").arg(m_port);
-}
-
-QList<QJsonObject> PortalSimulator::requests() const {
-    QFile file(m_dir.filePath(QStringLiteral("requests.log")));
-    QList<QJsonObject> result;
-    if (!file.open(QIODevice::ReadOnly))
-        return result;
-    for (const QByteArray& line : file.readAll().split('\n'))
-        if (!line.isEmpty())
-            result.append(QJsonDocument::fromJson(line).object());
-    return result;
-}
-
-void PortalSimulator::clearLog() {
-    QFile::remove(m_dir.filePath(QStringLiteral("requests.log")));
+    return QStringLiteral("http://nahlizeni.portal.test:%1").arg(port());
 }
 
 void saveAccount(const QString& dataFolder, const QString& name, const QString& password) {

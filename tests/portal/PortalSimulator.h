@@ -1,36 +1,21 @@
 #pragma once
 
+#include "SimulatorProcess.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
-#include <QTemporaryDir>
 
 namespace veritam::test {
 
 /// The portal simulator running on a free loopback port, with the program's portal
-/// addresses pointed at it.
-class PortalSimulator {
+/// addresses pointed at it. `state`: its JSON state (territories, municipalities, objects,
+/// ...); `stop()` ends it as a portal that goes away; its requests are
+/// {method, host, path, params}.
+class PortalSimulator : public SimulatorProcess {
 public:
-    /// `state`: the simulator's JSON state (territories, municipalities, objects, ...).
     explicit PortalSimulator(const QJsonObject& state);
-    ~PortalSimulator();
-
-    void setState(const QJsonObject& state);
-    /// Ends the simulator at once, as a portal that goes away: every later connection to its
-    /// port is refused.
-    void stop();
-    int port() const { return m_port; }
     QString viewerBase() const;
-
-    /// Every request so far, oldest first: {method, host, path, params}.
-    QList<QJsonObject> requests() const;
-    /// Forgets the requests so far.
-    void clearLog();
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_process;
-    int m_port = 0;
 };
 
 /// Saves the portal account in the data folder's settings file, with no pause between the

@@ -10,6 +10,7 @@
 // calls the state says were made, counted anew whenever the state file changes), and a call
 // beyond it gets 429. The first line printed is "listening on PORT".
 #include "PortalState.h"
+#include "Serve.h"
 
 #include <httplib.h>
 
@@ -388,55 +389,16 @@ struct Simulator {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    Simulator sim;
-    int port = 0;
-    bool untilStdinCloses = false;
-    const QStringList args = app.arguments();
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--until-stdin-closes")) {
-            untilStdinCloses = true;
-            continue;
-        }
-        if (i + 1 >= args.size())
-            break;
-        if (args[i] == QLatin1String("--state"))
-            sim.statePath = args[i + 1];
-        else if (args[i] == QLatin1String("--log"))
-            sim.logPath = args[i + 1];
-        else if (args[i] == QLatin1String("--port"))
-            port = args[i + 1].toInt();
-        ++i;
-    }
-    if (sim.statePath.isEmpty()) {
-        std::fputs("usage: veritam-api-sim --state FILE [--port N] [--log FILE]\n", stderr);
+    std::optional<Options> options = parseOptions(
+        app.arguments(), "usage: veritam-api-sim --state FILE [--port N] [--log FILE]\n");
+    if (!options)
         return 2;
-    }
+    Simulator sim;
+    sim.statePath = options->statePath;
+    sim.logPath = options->logPath;
     httplib::Server server;
-    server.new_task_queue = [] { return new httplib::ThreadPool(8); };
-    server.set_keep_alive_max_count(1000);
-    // Headers and body go out in two writes; without this the client waits for a delayed ACK.
-    server.set_tcp_nodelay(true);
-    const auto route = [&](const httplib::Request& req, httplib::Response& res) {
-        sim.handle(req, res);
-    };
-    server.Get(".*", route);
-    if (port == 0)
-        port = server.bind_to_any_port("127.0.0.1");
-    else if (!server.bind_to_port("127.0.0.1", port))
-        port = -1;
-    if (port < 0) {
-        std::fputs("cannot listen\n", stderr);
-        return 1;
-    }
-    std::printf("listening on %d\n", port);
-    std::fflush(stdout);
-    if (untilStdinCloses) {
-        std::thread([] {
-            while (std::fgetc(stdin) != EOF) {
-            }
-            std::_Exit(0);
-        }).detach();
-    }
-    server.listen_after_bind();
-    return 0;
+    configure(server, 8);
+    server.Get(".*",
+               [&](const httplib::Request& req, httplib::Response& res) { sim.handle(req, res); });
+    return bind(server, *options) ? serve(server, *options) : 1;
 }

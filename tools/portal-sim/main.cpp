@@ -10,6 +10,7 @@
 // The first line printed is "listening on PORT".
 #include "Pages.h"
 #include "PortalState.h"
+#include "Serve.h"
 
 #include <httplib.h>
 
@@ -328,40 +329,19 @@ struct Simulator {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    Simulator sim;
-    const QStringList args = app.arguments();
-    bool untilStdinCloses = false;
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--until-stdin-closes")) {
-            untilStdinCloses = true;
-            continue;
-        }
-        if (i + 1 >= args.size())
-            break;
-        if (args[i] == QLatin1String("--state"))
-            sim.statePath = args[i + 1];
-        else if (args[i] == QLatin1String("--log"))
-            sim.logPath = args[i + 1];
-        else if (args[i] == QLatin1String("--domain"))
-            sim.domain = args[i + 1];
-        else if (args[i] == QLatin1String("--port"))
-            sim.port = args[i + 1].toInt();
-        ++i;
-    }
-    if (sim.statePath.isEmpty()) {
-        std::fputs("usage: veritam-portal-sim --state FILE [--port N] [--log FILE] [--domain D]\n",
-                   stderr);
+    std::optional<Options> options = parseOptions(
+        app.arguments(),
+        "usage: veritam-portal-sim --state FILE [--port N] [--log FILE] [--domain D]\n");
+    if (!options)
         return 2;
-    }
+    Simulator sim;
+    sim.statePath = options->statePath;
+    sim.logPath = options->logPath;
+    sim.domain = options->domain;
 
     httplib::Server server;
     // A browser keeps several connections per host open; a hanging page holds one more.
-    server.new_task_queue = [] { return new httplib::ThreadPool(32); };
-    // A browser keeps its connections; the default of five requests per connection makes
-    // it reconnect all the time.
-    server.set_keep_alive_max_count(1000);
-    // Headers and body go out in two writes; without this the client waits for a delayed ACK.
-    server.set_tcp_nodelay(true);
+    configure(server, 32);
     const auto isLogin = [](const httplib::Request& req) {
         return req.get_header_value("Host").rfind("login.", 0) == 0;
     };
@@ -391,24 +371,8 @@ int main(int argc, char* argv[]) {
     };
     server.Get(".*", route);
     server.Post(".*", route);
-
-    if (sim.port == 0)
-        sim.port = server.bind_to_any_port("127.0.0.1");
-    else if (!server.bind_to_port("127.0.0.1", sim.port))
-        sim.port = -1;
-    if (sim.port < 0) {
-        std::fputs("cannot listen\n", stderr);
+    if (!bind(server, *options))
         return 1;
-    }
-    std::printf("listening on %d\n", sim.port);
-    std::fflush(stdout);
-    if (untilStdinCloses) {
-        std::thread([] {
-            while (std::fgetc(stdin) != EOF) {
-            }
-            std::_Exit(0);
-        }).detach();
-    }
-    server.listen_after_bind();
-    return 0;
+    sim.port = options->port; // the pages name it
+    return serve(server, *options);
 }
