@@ -751,8 +751,12 @@ void TestHeadlessRun::theDaysLimitLeavesTheRestForTheNextRun() {
     // 13 calls of the day, the account's state takes one, 10 are kept back: two of the three
     // parcels, those checked longest ago.
     QJsonObject state = world();
+    // The key expires in five days.
+    const QDateTime expires = QDateTime::currentDateTime().addDays(5);
     state[QStringLiteral("api")] =
-        QJsonObject{{QStringLiteral("limit"), 13}, {QStringLiteral("usedBefore"), 0}};
+        QJsonObject{{QStringLiteral("limit"), 13},
+                    {QStringLiteral("usedBefore"), 0},
+                    {QStringLiteral("expires"), expires.toString(Qt::ISODateWithMs)}};
     serve(state);
     PreparedFolder prepared(true);
     const QString folder = folderWithParcels(prepared);
@@ -766,6 +770,11 @@ void TestHeadlessRun::theDaysLimitLeavesTheRestForTheNextRun() {
                                                "API: 1; zkontrolují se příště.")),
              qPrintable(first.lines.join(u'\n') + first.err));
     QVERIFY(!first.lines.contains(QStringLiteral("Procházím parcelu č. st. 12")));
+    const QString expiring = QStringLiteral("Klíč k API katastru platí jen do %1; obnovte ho na "
+                                            "https://registrace.cuzk.gov.cz.")
+                                 .arg(expires.date().toString(QStringLiteral("d. M. yyyy")));
+    QVERIFY(first.lines.contains(expiring));
+    QVERIFY(first.err.contains(expiring));
 
     // Another user of the key spends the rest of the day's calls: the limit comes part-way,
     // ends the API's part, and the rest wait.
