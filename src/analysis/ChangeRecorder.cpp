@@ -137,10 +137,6 @@ QString storedValue(Section section, const QString& text) {
     return sectionRow(section).fingerprinted ? Fingerprint(text) : text;
 }
 
-Comparison Compare(const WatchedRecord& record, const TParseKatastr& sections) {
-    return Compare(record, Reading{sections, {}, {}});
-}
-
 Comparison Compare(const WatchedRecord& record, const Reading& reading) {
     const TParseKatastr& sections = reading.sections;
     Comparison result;

@@ -62,11 +62,10 @@ QByteArray MakeSnapshotText(const QString& page);
 /// What a section stores of its text: the fingerprint or the text itself.
 QString storedValue(Section section, const QString& text);
 
-/// The kind's sections of `sections` (as read off the page) against the record's stored
+/// The kind's sections of `reading` (as the source read them) against the record's stored
 /// values. A section never stored (NULL) reads as the empty text in a record never checked;
 /// in a record checked before it is no change unless it is news when first read.
 Comparison Compare(const WatchedRecord& record, const Reading& reading);
-Comparison Compare(const WatchedRecord& record, const TParseKatastr& sections);
 
 /// The check of one object. `record` is as read before the check; `sections` were just cut
 /// out of `page`, whose markup becomes the snapshot when something changed. No difference:

@@ -53,7 +53,7 @@ QString sourceLine(CheckSettings::Source source, int portalDays) {
 FullCheckRun::FullCheckRun(TDM1& dm, PortalAccess portal, RunWindow& window,
                            bool& autoStartRequested, bool& autoRunActive)
     : m_dm(dm)
-    , m_portal(std::make_unique<PortalAccess>(std::move(portal)))
+    , m_portal(std::move(portal))
     , m_window(window)
     , m_autoStartRequested(autoStartRequested)
     , m_autoRunActive(autoRunActive) {}
@@ -64,7 +64,7 @@ void FullCheckRun::Prerusit_ButtonClick() {
     InterruptRequested = true;
     if (!m_running)
         return;
-    if (PortalSession* session = m_portal->made())
+    if (PortalSession* session = m_portal.made())
         session->interrupt();
     if (m_api)
         m_api->interrupt();
@@ -77,7 +77,7 @@ void FullCheckRun::Kontrola_ButtonClick() {
     const bool throughPortal = m_settings.source != CheckSettings::Source::Api;
     std::unique_ptr<PortalSession::Operation> operation;
     // The portal's one browser serves one operation at a time, whatever this run asks.
-    if (PortalSession* session = throughPortal ? &m_portal->session() : m_portal->made()) {
+    if (PortalSession* session = throughPortal ? &m_portal.session() : m_portal.made()) {
         try {
             operation = std::make_unique<PortalSession::Operation>(*session);
         } catch (const PortalError& e) {
@@ -241,7 +241,7 @@ CheckStep* FullCheckRun::portalStep() {
         return nullptr;
     if (m_portalStep)
         return m_portalStep.get();
-    m_portalStep = std::make_unique<CheckStep>(m_dm, m_portal->session());
+    m_portalStep = std::make_unique<CheckStep>(m_dm, m_portal.session());
     m_portalStep->onNote = [this](const QString& line) { m_window.addLogLine(line); };
     m_portalStep->onPageRead = [this](const WatchedRecord& record) {
         if (kindTable(record.kind).pageLoadedLine)

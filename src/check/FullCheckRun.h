@@ -21,7 +21,6 @@ class ApiClient;
 class ApiCheckStep;
 class CheckStep;
 struct CheckOutcome;
-class PortalAccess;
 class RunWindow;
 class TDM1;
 struct WatchedRecord;
@@ -94,7 +93,7 @@ private:
     void fail(const WatchedRecord& record, const QString& cause);
 
     TDM1& m_dm;
-    std::unique_ptr<PortalAccess> m_portal;
+    PortalAccess m_portal;
     RunWindow& m_window;
     bool& m_autoStartRequested;
     bool& m_autoRunActive;

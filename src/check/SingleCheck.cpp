@@ -57,9 +57,11 @@ void Kontrola_JednohoClick(TDM1& dm, PortalSession& session, std::optional<Recor
                 return; // the login has told the user where to enter the account
             raise(*refused);
         }
-        if (record) // as the API check may have left it
-            if (const std::optional<WatchedRecord> now = WatchedRecord::load(dm, *kind, record->id))
-                checked(step.check(*now));
+        // The record as the API check left it, when one ran.
+        if (source == CheckSettings::Source::Both && record)
+            record = WatchedRecord::load(dm, *kind, record->id);
+        if (record)
+            checked(step.check(*record));
     }
     if (record)
         dm.Obnovit_Query(dm.recordQuery(*kind));
