@@ -150,6 +150,10 @@ PageKind recognisePage(const ParsedPage& page) {
     return object ? PageKind::Incomplete : PageKind::Other;
 }
 
+bool showsLoggedIn(const ParsedPage& page) {
+    return Signs(page).loggedIn;
+}
+
 std::optional<std::vector<Section>> sectionsGiven(const ParsedPage& page) {
     const auto given = [](ParsedPage::Element e) -> std::optional<std::vector<Section>> {
         if (e->type != GUMBO_NODE_ELEMENT || e->v.element.tag != GUMBO_TAG_META ||

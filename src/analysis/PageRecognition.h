@@ -30,6 +30,9 @@ enum class PageKind {
 PageKind recognisePage(const ParsedPage& page);
 PageKind recognisePage(const QString& markup);
 
+/// Whether the page's header shows the visitor logged in (its logout link).
+bool showsLoggedIn(const ParsedPage& page);
+
 /// The kind of object an information page shows, by its main heading; none without one.
 std::optional<RecordKind> objectKind(const ParsedPage& page);
 /// The sections a page of the API's values says it gives (its meta "oddily"); nothing for

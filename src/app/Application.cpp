@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/CodeListSetup.h"
+#include "app/DesktopNotification.h"
 #include "app/FirstStart.h"
 #include "app/TLog_Form.h"
 #include "app/TMain_Form.h"
@@ -41,6 +42,21 @@ Application::Application(CommandLine commandLine, UserMessages& messages, bool f
         Main_Form->centreOver(*Upozorneni_Form);
         Upozorneni_Form->showBeforeFirstUse(m_settings.AutoStartRequested ||
                                             m_settings.AutoRunActive);
+    });
+    // A run with a window can ask the user to log in in the portal window; the automatic
+    // one says so on the desktop too, for nobody may be looking.
+    Portal->setUserAtScreen(true, [this] {
+        if (m_settings.AutoRunActive)
+            notifyDesktop(QStringLiteral("Veritam: přihlaste se k portálu"),
+                          QStringLiteral("Automatická kontrola čeká na vaše přihlášení v okně "
+                                         "Nahlížení do KN."));
+    });
+    QObject::connect(About_Form.get(), &TAbout_Form::logoutRequested, About_Form.get(), [this] {
+        try {
+            m_messages.showMessage(Portal->logOut());
+        } catch (const PortalError& e) {
+            m_messages.showError(e.message());
+        }
     });
     Log_Form = std::make_unique<TLog_Form>();
     Auto_Form = std::make_unique<TAuto_Form>(m_messages, m_settings.DataFolder);

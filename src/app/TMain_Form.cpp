@@ -14,6 +14,7 @@
 #include "platform/UserMessages.h"
 #include "portal/CheckSettings.h"
 #include "portal/PageVerdict.h"
+#include "portal/PortalCredentials.h"
 #include "portal/PortalSession.h"
 #include "portal/TBrowser_Form.h"
 #include "settings/TAbout_Form.h"
@@ -496,7 +497,12 @@ void TMain_Form::http_SpeedButtonClick() {
     try {
         const PortalSession::Operation operation(portal);
         const std::optional<RecordKind> kind = focusedKind();
-        const LoginOutcome login = portal.login();
+        // A user who logs in in the portal window does so there, when they wish; the window
+        // shows whatever login the browser holds.
+        const LoginOutcome login = PortalCredentials::loginWay(m_settings.DataFolder) ==
+                                           PortalCredentials::LoginWay::Window
+                                       ? LoginOutcome::LoggedIn
+                                       : portal.login();
         centreOver(form);
         form.show();
         if (login == LoginOutcome::Refused)

@@ -42,6 +42,8 @@ CheckStep::CheckStep(TDM1& dm, PortalSession& session)
     , m_session(session) {}
 
 std::optional<CheckOutcome> CheckStep::logIn() {
+    m_session.onWaitForUser = onNote;
+    const auto forget = qScopeGuard([this] { m_session.onWaitForUser = {}; });
     try {
         switch (m_session.login()) {
         case LoginOutcome::LoggedIn:
@@ -50,6 +52,8 @@ std::optional<CheckOutcome> CheckStep::logIn() {
             // The login has told the user where to enter them.
             return CheckOutcome::refused(
                 QStringLiteral("Chybí přihlašovací údaje k účtu na portálu."), true);
+        case LoginOutcome::Expired:
+            return CheckOutcome::refused(loginExpiredText());
         case LoginOutcome::Refused:
             break;
         }

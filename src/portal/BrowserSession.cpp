@@ -3,9 +3,11 @@
 #include "analysis/PageIdentity.h"
 #include "portal/CheckSettings.h"
 #include "portal/DomRoutines.h"
+#include "portal/PortalCredentials.h"
 #include "portal/PortalLogin.h"
 #include "portal/SearchDrivers.h"
 #include "portal/TBrowser_Form.h"
+#include "portal/WindowLogin.h"
 #include "store/WatchedRecord.h"
 
 #include <QWebEngineView>
@@ -32,9 +34,53 @@ LoginOutcome BrowserSession::login() {
     m_form.hide();
     m_loggedIn = false;
     m_directAddresses = CheckSettings::load(m_dataFolder).source == CheckSettings::Source::Both;
-    const LoginOutcome outcome = PortalLogin(browser, m_dataFolder);
+    ++m_loginsInOperation;
+    const LoginOutcome outcome =
+        PortalCredentials::loginWay(m_dataFolder) == PortalCredentials::LoginWay::Window
+            ? loginInWindow()
+            : PortalLogin(browser, m_dataFolder);
     m_loggedIn = outcome == LoginOutcome::LoggedIn;
     return outcome;
+}
+
+LoginOutcome BrowserSession::loginInWindow() {
+    if (portalShowsLoggedIn(m_form.browser()))
+        return LoginOutcome::LoggedIn;
+    // Asked at the start and once after it; a login that expires again ends the operation.
+    const bool again = m_loginsInOperation > 1;
+    if (!m_userAtScreen || (again && m_askedAgain))
+        return LoginOutcome::Expired;
+    m_askedAgain = again;
+    if (onWaitForUser)
+        onWaitForUser(QStringLiteral("Čekám na přihlášení v okně Nahlížení do KN (nejvýše %1 "
+                                     "min)…")
+                          .arg(std::chrono::duration_cast<std::chrono::minutes>(
+                                   m_form.browser().settings().loginWait)
+                                   .count()));
+    if (m_userAsked)
+        m_userAsked();
+    return WindowLogin(m_form);
+}
+
+QString BrowserSession::logOut() {
+    const Operation operation(*this);
+    PortalBrowser& browser = m_form.browser();
+    browser.clearInterrupt();
+    browser.setSettings(PortalSettings::load(m_dataFolder));
+    m_loggedIn = false;
+    QString told = QStringLiteral("Odhlášeno; přihlášení uložené v programu je smazáno.");
+    try {
+        // The portal's own logout link ends the session on its side too.
+        if (portalShowsLoggedIn(browser) &&
+            DomRoutines::ClickElementById(browser, QStringLiteral("ctl00_loginView_linkLogout")))
+            browser.WaitForPage();
+    } catch (const PortalError& e) {
+        told = QStringLiteral("Portál se nepodařilo požádat o odhlášení (%1); přihlášení "
+                              "uložené v programu je přesto smazáno.")
+                   .arg(e.message());
+    }
+    m_form.forgetSession();
+    return told;
 }
 
 void BrowserSession::search(const WatchedRecord& record) {

@@ -15,12 +15,25 @@ class TBrowser_Form;
 /// the checks go through the API and the portal, a record whose id the API gave is opened by
 /// the object's direct address (one page instead of the search form's five), and by the
 /// search form when that does not show the object.
+///
+/// A user who logs in in the portal window is asked only when the portal no longer holds
+/// the login that the browser's lasting profile keeps, and at most once more in one
+/// operation after its start: a login that expires again ends it.
 class BrowserSession : public PortalSession {
 public:
     BrowserSession(TBrowser_Form& form, QString dataFolder);
 
-    /// Reads the portal's settings anew, then logs in.
+    /// Reads the portal's settings anew, then logs in the way the user chose.
     LoginOutcome login() override;
+    /// Whether a user is at the screen to log in in the portal window; without one, a login
+    /// gone in that mode is Expired. `asked` runs each time the user is asked.
+    void setUserAtScreen(bool present, std::function<void()> asked = {}) {
+        m_userAtScreen = present;
+        m_userAsked = std::move(asked);
+    }
+    /// Ends the portal's session: its logout, then every cookie of the browser deleted.
+    /// Returns what to tell the user. Throws PortalError (Busy) while an operation runs.
+    QString logOut();
     PortalPage lookup(const WatchedRecord& record) override;
     void interrupt() override;
     /// Shows the portal window and leaves the record's page in it.
@@ -38,12 +51,21 @@ private:
     /// or the login gone); nothing when the search form is to be used instead.
     std::optional<PortalPage> direct(const WatchedRecord& record);
     void firstUse();
+    LoginOutcome loginInWindow();
+    void operationBegins() override {
+        m_loginsInOperation = 0;
+        m_askedAgain = false;
+    }
 
     TBrowser_Form& m_form;
     QString m_dataFolder;
     bool m_loggedIn = false;
     bool m_directAddresses = false; ///< through both sources: ids are known, pages are few
     std::function<void()> m_beforeFirstUse;
+    bool m_userAtScreen = false;
+    std::function<void()> m_userAsked;
+    int m_loginsInOperation = 0;
+    bool m_askedAgain = false;
 };
 
 } // namespace veritam

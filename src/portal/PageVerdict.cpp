@@ -55,4 +55,9 @@ QString loginRefusedText() {
                           "Opravte je v okně \"O programu\" (Nastavení → Zadat heslo do CUZK).");
 }
 
+QString loginExpiredText() {
+    return QStringLiteral("Přihlášení k portálu vypršelo; přihlaste se v okně Nahlížení do KN, "
+                          "nebo nastavte zdroj api.");
+}
+
 } // namespace veritam

@@ -16,4 +16,7 @@ QString loggedOutText();
 /// The portal did not take the account on file: what the user is to do about it.
 QString loginRefusedText();
 
+/// The login the user made in the portal window is gone and nobody can log in now.
+QString loginExpiredText();
+
 } // namespace veritam

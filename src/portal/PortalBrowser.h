@@ -52,6 +52,7 @@ public:
     /// Ends the wait under way, and any that starts before clearInterrupt(), at once.
     void interrupt() { m_interrupted = true; }
     void clearInterrupt() { m_interrupted = false; }
+    bool interrupted() const { return m_interrupted; }
     void setPageTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
     /// All the time spent in WaitForPage so far, for the benchmarks.
     std::chrono::nanoseconds waitedTime() const { return m_waited; }

@@ -11,6 +11,9 @@ const QString kSection = QStringLiteral("cuzk");
 const QString kName = QStringLiteral("jmeno");
 const QString kPassword = QStringLiteral("heslo");
 const QString kPasswordHex = QStringLiteral("heslo_hex");
+const QString kLoginWay = QStringLiteral("prihlaseni");
+const QString kByPassword = QStringLiteral("heslo");
+const QString kInWindow = QStringLiteral("okno");
 
 bool fitsOnALine(const QByteArray& bytes) {
     return !bytes.contains('\r') && !bytes.contains('\n') && !bytes.contains('\0');
@@ -65,6 +68,22 @@ void forgetPassword(const QString& dataFolder) {
     IniFile::Document file(settingsFile(dataFolder));
     file.remove(kSection, kPassword);
     file.remove(kSection, kPasswordHex);
+    file.save(DurableFile::Access::OwnerOnly);
+}
+
+LoginWay loginWay(const QString& dataFolder) {
+    const QString file = settingsFile(dataFolder);
+    const QString way = IniFile::read(file, kSection, kLoginWay).trimmed().toLower();
+    if (way == kByPassword)
+        return LoginWay::Password;
+    if (way == kInWindow)
+        return LoginWay::Window;
+    return IniFile::read(file, kSection, kName).isEmpty() ? LoginWay::Window : LoginWay::Password;
+}
+
+void saveLoginWay(const QString& dataFolder, LoginWay way) {
+    IniFile::Document file(settingsFile(dataFolder));
+    file.set(kSection, kLoginWay, way == LoginWay::Password ? kByPassword : kInWindow);
     file.save(DurableFile::Access::OwnerOnly);
 }
 

@@ -14,6 +14,11 @@ struct Account {
     QString password;
 };
 
+/// How the user logs in to the portal ("prihlaseni"): with the name and password of a
+/// remote-access account, typed by the program ("heslo"), or by the user in the portal window,
+/// with the national identity ("okno"), which no program may type.
+enum class LoginWay { Password, Window };
+
 QString settingsFile(const QString& dataFolder);
 
 /// Every byte replaced by its complement; its own inverse.
@@ -31,6 +36,11 @@ void save(const QString& dataFolder, const QString& name, const QString& passwor
 void saveName(const QString& dataFolder, const QString& name);
 /// Removes the stored password. Throws IniWriteError.
 void forgetPassword(const QString& dataFolder);
+
+/// The way stored; without one, a stored name means the password, else the window.
+LoginWay loginWay(const QString& dataFolder);
+/// Throws IniWriteError.
+void saveLoginWay(const QString& dataFolder, LoginWay way);
 
 } // namespace PortalCredentials
 } // namespace veritam

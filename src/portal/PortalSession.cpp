@@ -14,6 +14,7 @@ PortalSession::Operation::Operation(PortalSession& session)
                                          "Zkuste to prosím znovu, až skončí."),
                           PortalError::Cause::Busy);
     session.m_busy = true;
+    session.operationBegins();
 }
 
 PortalSession::Operation::~Operation() {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace veritam {
@@ -26,6 +27,9 @@ enum class LoginOutcome {
     LoggedIn,
     NoCredentials, ///< none on file; the user has been told where to enter them
     Refused,       ///< the portal showed its login form again: wrong or expired credentials
+    /// The user logs in in the portal window, the portal's session is gone, and nobody can
+    /// log in now (a run without a display, or a second expiry within one operation).
+    Expired,
 };
 
 /// The portal as the check runs, the record editor and the capture see it: log in, look a
@@ -48,6 +52,9 @@ public:
     /// Whether a login of this session was taken by the portal; it may have expired since.
     virtual bool loggedIn() const { return false; }
 
+    /// Told, for the run log, when a login waits for the user to log in in the portal window.
+    std::function<void(const QString&)> onWaitForUser;
+
     /// Keeps a second portal operation out while one is under way, instead of letting both
     /// drive the one browser. Throws PortalError (Busy) when another one runs.
     class Operation {
@@ -61,6 +68,10 @@ public:
         PortalSession& m_session;
     };
     bool busy() const { return m_busy; }
+
+protected:
+    /// An operation begins: what a session counts per operation starts anew.
+    virtual void operationBegins() {}
 
 private:
     bool m_busy = false;

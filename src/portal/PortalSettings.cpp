@@ -4,6 +4,8 @@
 #include "portal/PortalCredentials.h"
 #include "store/RecordKind.h"
 
+#include <optional>
+
 namespace veritam {
 
 namespace {
@@ -60,11 +62,20 @@ PortalSettings PortalSettings::load(const QString& dataFolder) {
     // The authority moved its sites to cuzk.gov.cz in 2025; the old hosts redirect.
     s.domains = chosen("VERITAM_PORTAL_DOMAIN", key("domena"), domainList,
                        QStringList{QStringLiteral("cuzk.gov.cz"), QStringLiteral("cuzk.cz")});
-    bool ok = false;
-    const int seconds = key("prodleva_s").trimmed().toInt(&ok);
-    if (ok && seconds >= 0)
-        s.pause = std::chrono::seconds(seconds);
+    const auto seconds = [&](const char* name, int least) -> std::optional<std::chrono::seconds> {
+        bool ok = false;
+        const int value = key(name).trimmed().toInt(&ok);
+        if (ok && value >= least)
+            return std::chrono::seconds(value);
+        return std::nullopt;
+    };
+    s.pause = seconds("prodleva_s", 0).value_or(s.pause);
+    s.loginWait = seconds("cekani_na_prihlaseni_s", 1).value_or(s.loginWait);
     return s;
+}
+
+QUrl PortalSettings::homePage() const {
+    return QUrl(viewerBase + u'/');
 }
 
 QUrl PortalSettings::loginPage() const {

@@ -23,17 +23,23 @@ QString usableBase(const QString& text);
 ///   prihlaseni = login address,  e.g. https://login.cuzk.gov.cz
 ///   domena     = the authority's domains, comma-separated: cuzk.gov.cz,cuzk.cz
 ///   prodleva_s = whole seconds between two lookups of a full run; 0 = none
+///   cekani_na_prihlaseni_s = whole seconds a run waits for the user to log in in the portal
+///                window before it counts the login as refused
 struct PortalSettings {
     static constexpr int kDefaultPauseSeconds = 5;
+    static constexpr int kDefaultLoginWaitSeconds = 600;
 
     QString viewerBase; ///< scheme and host, no trailing "/"
     QString loginBase;
     QStringList domains; ///< lower case
     std::chrono::seconds pause{kDefaultPauseSeconds};
+    std::chrono::seconds loginWait{kDefaultLoginWaitSeconds};
 
     static PortalSettings load(const QString& dataFolder);
 
     QUrl loginPage() const;
+    /// The viewer's home page, whose header says whether the visitor is logged in.
+    QUrl homePage() const;
     QUrl searchPage(RecordKind kind) const;
     /// The object's information page by the authority's id, without the search form.
     QUrl objectPage(RecordKind kind, qint64 id) const;

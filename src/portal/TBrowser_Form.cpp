@@ -1,18 +1,45 @@
 #include "portal/TBrowser_Form.h"
 
+#include "platform/DataFolder.h"
 #include "portal/CzechContextMenu.h"
 #include "portal/DomRoutines.h"
 #include "store/RecordKind.h"
 
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QShowEvent>
+#include <QVBoxLayout>
+#include <QWebEngineCookieStore>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace veritam {
+
+namespace {
+
+/// The portal's login lasts from one start to the next: cookies, session ones too, and the
+/// site's storage live in the data folder, private as the rest of it; the cache stays in
+/// memory, so that nothing of the portal's lands outside. Without a data folder the
+/// profile is off the record.
+QWebEngineProfile* sessionProfile(const QString& dataFolder, QObject* parent) {
+    if (dataFolder.isEmpty() ||
+        !DataFolder::createWithParents(dataFolder + TBrowser_Form::kProfileFolder))
+        return new QWebEngineProfile(parent);
+    auto* profile = new QWebEngineProfile(QStringLiteral("portal"), parent);
+    profile->setPersistentStoragePath(dataFolder + TBrowser_Form::kProfileFolder);
+    profile->setCachePath(dataFolder + TBrowser_Form::kProfileFolder);
+    profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
+    return profile;
+}
+
+} // namespace
 
 TBrowser_Form::TBrowser_Form(UserMessages& messages, const QString& dataFolder, QWidget* parent)
     : QMainWindow(parent) {
@@ -30,8 +57,7 @@ TBrowser_Form::TBrowser_Form(UserMessages& messages, const QString& dataFolder, 
     Pidatstavbu1 = item("Pidatstavbu1", RecordKind::Building);
     Pidatjednotku1 = item("Pidatjednotku1", RecordKind::Unit);
 
-    // Off the record: the login lives in memory for this process only.
-    m_profile = new QWebEngineProfile(this);
+    m_profile = sessionProfile(dataFolder, this);
     QWebEngineSettings* settings = m_profile->settings();
     settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     settings->setAttribute(QWebEngineSettings::AutoLoadImages, false);
@@ -40,16 +66,38 @@ TBrowser_Form::TBrowser_Form(UserMessages& messages, const QString& dataFolder, 
     settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, true);
     settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
 
-    WB = new QWebEngineView(this);
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    LoginBar = new QFrame(central);
+    LoginBar->setObjectName(QStringLiteral("LoginBar"));
+    LoginBar->setStyleSheet(QStringLiteral("#LoginBar { background: #fff4c2; "
+                                           "border-bottom: 1px solid #d9b44a; }"));
+    auto* bar = new QHBoxLayout(LoginBar);
+    auto* text = new QLabel(QStringLiteral("Přihlaste se k portálu, např. Identitou občana. "
+                                           "Kontrola pokračuje sama, jakmile budete přihlášeni."),
+                            LoginBar);
+    text->setWordWrap(true);
+    bar->addWidget(text, 1);
+    PrerusitPrihlaseni_Button = new QPushButton(QStringLiteral("Přerušit kontrolu"), LoginBar);
+    PrerusitPrihlaseni_Button->setObjectName(QStringLiteral("PrerusitPrihlaseni_Button"));
+    bar->addWidget(PrerusitPrihlaseni_Button);
+    LoginBar->hide();
+    column->addWidget(LoginBar);
+
+    WB = new QWebEngineView(central);
     WB->setObjectName(QStringLiteral("WB"));
     WB->setPage(new QWebEnginePage(m_profile, WB));
-    setCentralWidget(WB);
+    column->addWidget(WB, 1);
+    setCentralWidget(central);
     CzechContextMenu::install(*WB);
     resize(886, 581 + menuBar()->sizeHint().height());
 
     m_browser = new PortalBrowser(*WB, messages, this);
     m_browser->setSettings(PortalSettings::load(dataFolder));
     connect(m_browser, &PortalBrowser::documentCompleted, this, &TBrowser_Form::WBDocumentComplete);
+    connect(PrerusitPrihlaseni_Button, &QPushButton::clicked, m_browser, &PortalBrowser::interrupt);
 }
 
 TBrowser_Form::~TBrowser_Form() {
@@ -87,6 +135,22 @@ void TBrowser_Form::WBDocumentComplete(const QUrl& url, const QString& failure, 
     } catch (const PortalError&) {
         // The flag is set; the wait ends and the caller reads what the page holds.
     }
+}
+
+void TBrowser_Form::forgetSession() {
+    m_profile->cookieStore()->deleteAllCookies();
+    m_profile->clearHttpCache();
+    m_profile->clearAllVisitedLinks();
+}
+
+void TBrowser_Form::showLoginBar(bool shown) {
+    LoginBar->setVisible(shown);
+    WB->page()->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, shown);
+}
+
+void TBrowser_Form::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    emit closed();
 }
 
 void TBrowser_Form::showEvent(QShowEvent* event) {

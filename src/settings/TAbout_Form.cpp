@@ -11,10 +11,12 @@
 #include <QUrl>
 
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace veritam {
@@ -44,6 +46,18 @@ TAbout_Form::TAbout_Form(const QString& dataFolder, UserMessages& messages, QWid
     MistoDatovychSouboruLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(MistoDatovychSouboruLabel);
 
+    auto* way = new QGroupBox(QStringLiteral("Přihlášení k portálu"), this);
+    auto* ways = new QVBoxLayout(way);
+    PrihlaseniOknem_Radio =
+        new QRadioButton(QStringLiteral("V okně portálu (Identita občana)"), way);
+    PrihlaseniOknem_Radio->setObjectName(QStringLiteral("PrihlaseniOknem_Radio"));
+    PrihlaseniHeslem_Radio =
+        new QRadioButton(QStringLiteral("Jménem a heslem (účet dálkového přístupu)"), way);
+    PrihlaseniHeslem_Radio->setObjectName(QStringLiteral("PrihlaseniHeslem_Radio"));
+    ways->addWidget(PrihlaseniOknem_Radio);
+    ways->addWidget(PrihlaseniHeslem_Radio);
+    layout->addWidget(way);
+
     auto* account = new QFormLayout;
     CUZK_Jmeno_Edit = new QLineEdit(this);
     CUZK_Jmeno_Edit->setObjectName(QStringLiteral("CUZK_Jmeno_Edit"));
@@ -55,6 +69,12 @@ TAbout_Form::TAbout_Form(const QString& dataFolder, UserMessages& messages, QWid
     layout->addLayout(account);
 
     auto* buttons = new QHBoxLayout;
+    Odhlasit_Button = new QPushButton(QStringLiteral("Odhlásit"), this);
+    Odhlasit_Button->setObjectName(QStringLiteral("Odhlasit_Button"));
+    Odhlasit_Button->setAutoDefault(false);
+    Odhlasit_Button->setToolTip(QStringLiteral("Ukončí přihlášení k portálu a smaže je "
+                                               "z programu"));
+    buttons->addWidget(Odhlasit_Button);
     SmazatHeslo_Button = new QPushButton(QStringLiteral("Smazat heslo"), this);
     SmazatHeslo_Button->setObjectName(QStringLiteral("SmazatHeslo_Button"));
     SmazatHeslo_Button->setAutoDefault(false);
@@ -68,12 +88,19 @@ TAbout_Form::TAbout_Form(const QString& dataFolder, UserMessages& messages, QWid
     connect(Button3, &QPushButton::clicked, this, &TAbout_Form::Button3Click);
     connect(SmazatHeslo_Button, &QPushButton::clicked, this, &TAbout_Form::SmazatHesloClick);
     connect(Button1, &QPushButton::clicked, this, &TAbout_Form::Button1Click);
+    connect(Odhlasit_Button, &QPushButton::clicked, this, &TAbout_Form::OdhlasitClick);
+    connect(PrihlaseniHeslem_Radio, &QRadioButton::toggled, this, &TAbout_Form::showLoginWay);
 
     FormCreate();
 }
 
 void TAbout_Form::FormCreate() {
     CUZK_Jmeno_Edit->setText(PortalCredentials::read(m_dataFolder).name);
+    (PortalCredentials::loginWay(m_dataFolder) == PortalCredentials::LoginWay::Password
+         ? PrihlaseniHeslem_Radio
+         : PrihlaseniOknem_Radio)
+        ->setChecked(true);
+    showLoginWay();
     showPasswordState();
     MistoDatovychSouboruLabel->setText(QStringLiteral("Místo datových souborů: ") + m_dataFolder);
     Verze_Label->setText(QCoreApplication::applicationVersion());
@@ -110,9 +137,25 @@ bool TAbout_Form::showPasswordState() {
     return stored;
 }
 
+void TAbout_Form::showLoginWay() {
+    const bool byPassword = PrihlaseniHeslem_Radio->isChecked();
+    CUZK_Jmeno_Edit->setEnabled(byPassword);
+    CUZK_Heslo_Edit->setEnabled(byPassword);
+}
+
 void TAbout_Form::Button3Click() {
     const QString password = CUZK_Heslo_Edit->text();
+    const bool byPassword = PrihlaseniHeslem_Radio->isChecked();
     try {
+        PortalCredentials::saveLoginWay(m_dataFolder, byPassword
+                                                          ? PortalCredentials::LoginWay::Password
+                                                          : PortalCredentials::LoginWay::Window);
+        if (!byPassword) {
+            m_messages.showMessage(QStringLiteral(
+                "Uloženo. Při kontrole se okno Nahlížení do KN otevře, jen když portál "
+                "přihlášení nedrží; přihlaste se v něm a kontrola pokračuje sama."));
+            return;
+        }
         if (password.isEmpty())
             PortalCredentials::saveName(m_dataFolder, CUZK_Jmeno_Edit->text());
         else
@@ -137,6 +180,10 @@ void TAbout_Form::SmazatHesloClick() {
     }
     showPasswordState();
     m_messages.showMessage(QStringLiteral("Heslo smazáno."));
+}
+
+void TAbout_Form::OdhlasitClick() {
+    emit logoutRequested();
 }
 
 } // namespace veritam

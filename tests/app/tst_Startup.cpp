@@ -184,6 +184,8 @@ void TestStartup::emptyDatabaseFileIsMadeAnew() {
 void TestStartup::showStartsTheAutomaticRunOnce() {
     TempDataFolder folder;
     RecordingMessages messages;
+    // A firm's account, not yet entered: the run says where to enter it.
+    PortalCredentials::saveLoginWay(folder.path(), PortalCredentials::LoginWay::Password);
     Application app(
         CommandLine({QStringLiteral("-AUTOLOAD"), QStringLiteral("/files"), folder.path()}),
         messages);

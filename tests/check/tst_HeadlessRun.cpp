@@ -10,6 +10,7 @@
 #include "platform/IniFile.h"
 #include "portal/ApiSettings.h"
 #include "portal/PortalCredentials.h"
+#include "portal/TBrowser_Form.h"
 #include "store/Schema.h"
 #include "store/SqliteConnection.h"
 
@@ -571,13 +572,15 @@ void TestHeadlessRun::killedRunLeavesSoundFiles() {
 
 namespace {
 
-/// The files of a folder tree, hidden ones too, with their contents.
+/// The files of a folder tree, hidden ones too, with their contents; the browser's own
+/// files, which the engine rewrites at will, aside.
 QMap<QString, QByteArray> filesUnder(const QString& folder) {
     QMap<QString, QByteArray> files;
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile file(it.next());
         if (!file.fileName().contains(QLatin1String("katastr_data.sqlite")) &&
+            !file.fileName().startsWith(folder + TBrowser_Form::kProfileFolder) &&
             file.open(QIODevice::ReadOnly))
             files.insert(file.fileName(), file.readAll());
     }

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -78,6 +79,11 @@ void TestSettings::storedPasswordIsKeptMaskedAndForgotten() {
     {
         TAbout_Form about(folder.path(), messages);
         QVERIFY(!about.SmazatHeslo_Button->isEnabled());
+        // No name on file: a private person, who logs in in the portal window.
+        QVERIFY(about.PrihlaseniOknem_Radio->isChecked());
+        QVERIFY(!about.CUZK_Jmeno_Edit->isEnabled());
+        about.PrihlaseniHeslem_Radio->click();
+        QVERIFY(about.CUZK_Heslo_Edit->isEnabled());
         about.CUZK_Jmeno_Edit->setText(QStringLiteral(" Jiří ")); // keyClicks takes ASCII only
         about.CUZK_Heslo_Edit->setText(QStringLiteral("kůň 1"));
         QTest::mouseClick(about.Button3, Qt::LeftButton);
@@ -95,6 +101,7 @@ void TestSettings::storedPasswordIsKeptMaskedAndForgotten() {
     // After a restart the empty field keeps the stored password.
     QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
     TAbout_Form again(folder.path(), messages);
+    QVERIFY(again.PrihlaseniHeslem_Radio->isChecked());
     again.CUZK_Jmeno_Edit->setText(QStringLiteral("novak"));
     again.Button3Click();
     QCOMPARE(account().name, QStringLiteral("novak"));
@@ -110,6 +117,14 @@ void TestSettings::storedPasswordIsKeptMaskedAndForgotten() {
     again.Button3Click();
     QVERIFY2(messages.messages.last().contains(QStringLiteral("Heslo uloženo není")),
              qPrintable(messages.messages.last()));
+
+    // The login in the window is kept as chosen, the name beside it.
+    again.PrihlaseniOknem_Radio->click();
+    again.Button3Click();
+    QCOMPARE(IniFile::read(file, QStringLiteral("cuzk"), QStringLiteral("prihlaseni")),
+             QStringLiteral("okno"));
+    QCOMPARE(PortalCredentials::loginWay(folder.path()), PortalCredentials::LoginWay::Window);
+    QCOMPARE(account().name, QStringLiteral("novak"));
 }
 
 void TestSettings::apiKeyWindowChecksAndKeepsTheKey() {

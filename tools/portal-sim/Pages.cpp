@@ -137,12 +137,31 @@ QString escape(const QString& text) {
     return text.toHtmlEscaped();
 }
 
-QString loginStep() {
+QString loginStep(const QString& identityLogin, const QString& back) {
     return frame(QStringLiteral("Přihlášení"),
                  QStringLiteral("<h1>Přihlášení do aplikace</h1><form method=\"post\" "
                                 "action=\"/login.do?typPrihlaseni=NAHLIZENI&amp;krok=2\">"
                                 "<input type=\"submit\" id=\"dpSubmitBtn\" name=\"dp\" "
-                                "value=\"Přihlásit jménem a heslem\"></form>"));
+                                "value=\"Přihlásit jménem a heslem\"></form>"
+                                "<form method=\"get\" action=\"%1\">"
+                                "<input type=\"hidden\" name=\"zpet\" value=\"%2\">"
+                                "<input type=\"submit\" id=\"niaSubmitBtn\" "
+                                "value=\"Identita občana\"></form>")
+                     .arg(escape(identityLogin), escape(back)));
+}
+
+QString identityLogin(const QString& back, const QString& message) {
+    return QStringLiteral(
+               "<!DOCTYPE html>\n<html lang=\"cs\"><head><meta charset=\"utf-8\">"
+               "<title>Identita občana</title></head><body><h1>Přihlášení</h1>%1"
+               "<form id=\"prihlaseni\" method=\"post\" action=\"/prihlaseni\">"
+               "<input type=\"hidden\" name=\"zpet\" value=\"%2\">"
+               "<input type=\"text\" id=\"uzivatel\" name=\"uzivatel\">"
+               "<input type=\"password\" id=\"heslo\" name=\"heslo\">"
+               "<button type=\"button\" id=\"pokracovat\" "
+               "onclick=\"document.getElementById('prihlaseni').submit()\">Pokračovat</button>"
+               "</form></body></html>\n")
+        .arg(notice(message), escape(back));
 }
 
 QString loginForm(const QString& message, const QString& action) {

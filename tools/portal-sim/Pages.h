@@ -8,8 +8,13 @@ namespace portalsim::Pages {
 
 QString escape(const QString& text);
 
-/// The first login page, whose only control is the button "dpSubmitBtn".
-QString loginStep();
+/// The first login page, a page of tiles: the account's button "dpSubmitBtn" and the
+/// national identity's "niaSubmitBtn", which leads to the identity provider at
+/// `identityLogin` with `back` as where it returns.
+QString loginStep(const QString& identityLogin, const QString& back);
+/// The stand-in identity provider's login: a name and a password, sent by its script as the
+/// real one's pages need theirs; without scripts nothing can be sent. `back` as given.
+QString identityLogin(const QString& back, const QString& message = {});
 /// The login form; `action` replaces where it posts the credentials.
 QString loginForm(const QString& message = {}, const QString& action = {});
 QString viewerHome(const QString& user);

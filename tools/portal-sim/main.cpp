@@ -1,5 +1,6 @@
 // veritam-portal-sim: plays the cadastre portal's login and viewer hosts on one loopback
-// port, told apart by the Host header. Objects come from a JSON state file that is read
+// port, told apart by the Host header, and a stand-in for the national identity provider
+// on the host "identita.idp.test". Objects come from a JSON state file that is read
 // anew on every request; every request is logged as one JSON line.
 //
 //   veritam-portal-sim --state FILE [--port N] [--log FILE] [--domain portal.test]
@@ -50,11 +51,14 @@ struct Simulator {
 
     std::mutex mutex;
     std::map<QString, Session> sessions;
-    std::map<QString, Login> logins; ///< by the token in the "prihlaseni" cookie
+    std::map<QString, Login> logins;          ///< by the token in the "prihlaseni" cookie
+    std::map<QString, QString> identityCodes; ///< the identity provider's answers: user by code
 
     QString viewerBase() const {
         return QStringLiteral("http://nahlizeni.%1:%2").arg(domain).arg(port);
     }
+    QString loginBase() const { return QStringLiteral("http://login.%1:%2").arg(domain).arg(port); }
+    QString identityBase() const { return QStringLiteral("http://identita.idp.test:%1").arg(port); }
 
     void log(const httplib::Request& req) {
         QJsonObject params;
@@ -130,15 +134,18 @@ struct Simulator {
                 (!st.accountName.isEmpty() &&
                  (user != st.accountName || password != st.accountPassword)))
                 return html(res, Pages::loginForm(QStringLiteral("Neplatné přihlašovací údaje.")));
-            const QString token = QUuid::createUuid().toString(QUuid::Id128);
+            return logIn(user, st, res);
+        }
+        if (step == QLatin1String("nia")) {
+            QString user;
             {
                 const std::lock_guard lock(mutex);
-                logins[token] = {user, st.loginExpiresAfter > 0 ? st.loginExpiresAfter : -1};
+                user = identityCodes[param(req, "kod")];
+                identityCodes.erase(param(req, "kod"));
             }
-            res.set_header("Set-Cookie", QStringLiteral("prihlaseni=%1; Domain=%2; Path=/")
-                                             .arg(token, domain)
-                                             .toStdString());
-            return res.set_redirect((viewerBase() + u'/').toStdString());
+            if (user.isEmpty())
+                return html(res, Pages::loginForm(QStringLiteral("Přihlášení se nezdařilo.")));
+            return logIn(user, state(), res);
         }
         const PortalState st = state();
         const bool ownHost = req.get_header_value("Host").rfind(
@@ -146,8 +153,53 @@ struct Simulator {
         if (req.method == "GET" && ownHost && !st.loginRedirect.isEmpty())
             return res.set_redirect(st.loginRedirect.toStdString());
         if (req.method == "GET" && st.loginStep)
-            return html(res, Pages::loginStep());
+            return html(res, Pages::loginStep(identityBase() + QStringLiteral("/prihlaseni"),
+                                              loginBase() +
+                                                  QStringLiteral("/login.do?typPrihlaseni=NAHLIZENI"
+                                                                 "&krok=nia")));
         html(res, Pages::loginForm({}, ownHost ? st.loginAction : QString()));
+    }
+
+    /// The portal's session for `user`, a cookie of the whole domain, and the viewer's home.
+    void logIn(const QString& user, const PortalState& st, httplib::Response& res) {
+        const QString token = QUuid::createUuid().toString(QUuid::Id128);
+        {
+            const std::lock_guard lock(mutex);
+            logins[token] = {user, st.loginExpiresAfter > 0 ? st.loginExpiresAfter : -1};
+        }
+        res.set_header(
+            "Set-Cookie",
+            QStringLiteral("prihlaseni=%1; Domain=%2; Path=/").arg(token, domain).toStdString());
+        res.set_redirect((viewerBase() + u'/').toStdString());
+    }
+
+    void logOut(const httplib::Request& req, httplib::Response& res) {
+        log(req);
+        {
+            const std::lock_guard lock(mutex);
+            logins.erase(cookie(req, "prihlaseni"));
+        }
+        res.set_header(
+            "Set-Cookie",
+            QStringLiteral("prihlaseni=; Domain=%1; Path=/; Max-Age=0").arg(domain).toStdString());
+        res.set_redirect((viewerBase() + u'/').toStdString());
+    }
+
+    // --- the identity provider: any non-empty name and password log in
+    void identity(const httplib::Request& req, httplib::Response& res) {
+        log(req);
+        const QString back = param(req, "zpet");
+        if (req.method != "POST")
+            return html(res, Pages::identityLogin(back));
+        const QString user = param(req, "uzivatel");
+        if (user.isEmpty() || param(req, "heslo").isEmpty())
+            return html(res, Pages::identityLogin(back, QStringLiteral("Zadejte jméno a heslo.")));
+        const QString code = QUuid::createUuid().toString(QUuid::Id128);
+        {
+            const std::lock_guard lock(mutex);
+            identityCodes[code] = user;
+        }
+        res.set_redirect((back + QStringLiteral("&kod=") + code).toStdString());
     }
 
     // --- viewer host
@@ -346,6 +398,12 @@ int main(int argc, char* argv[]) {
         return req.get_header_value("Host").rfind("login.", 0) == 0;
     };
     const auto route = [&](const httplib::Request& req, httplib::Response& res) {
+        if (req.get_header_value("Host").rfind("identita.idp.test:", 0) == 0) {
+            if (req.path == "/prihlaseni")
+                return sim.identity(req, res);
+            sim.log(req);
+            return Simulator::html(res, Pages::notFound(), 404);
+        }
         if (isLogin(req)) {
             if (req.path == "/login.do")
                 return sim.loginPage(req, res);
@@ -354,6 +412,8 @@ int main(int argc, char* argv[]) {
         }
         if (req.path == "/")
             return sim.home(req, res);
+        if (req.path == "/Odhlaseni")
+            return sim.logOut(req, res);
         if (req.path == "/VyberParcelu/Parcela/InformaceO")
             return sim.parcelSearch(req, res);
         if (req.path == "/VyberBudovu/Stavba/InformaceO")
