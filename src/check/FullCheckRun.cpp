@@ -250,6 +250,9 @@ CheckStep* FullCheckRun::portalStep() {
     const std::optional<CheckOutcome> login = m_portalStep->logIn();
     if (!login)
         return m_portalStep.get();
+    // Interrupted during the login, also from the portal window's login bar.
+    if (login->result == CheckOutcome::Result::Interrupted)
+        InterruptRequested = true;
     if (login->result == CheckOutcome::Result::Refused) {
         if (m_settings.source == CheckSettings::Source::Both) {
             // The API goes on; the portal is asked no more.
@@ -375,6 +378,8 @@ bool FullCheckRun::handle(const WatchedRecord& record, const CheckOutcome& outco
     case CheckOutcome::Result::Changed:
         return true;
     case CheckOutcome::Result::Interrupted:
+        // Also from the portal window's login bar, which knows no run.
+        InterruptRequested = true;
         return false;
     case CheckOutcome::Result::Failed:
         fail(record, outcome.cause);

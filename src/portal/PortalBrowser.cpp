@@ -13,6 +13,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace veritam {
 
 namespace {
@@ -27,6 +29,9 @@ void PortalBrowser::prepareEngine() {
     if (!flags.contains("--disable-ipc-flooding-protection"))
         flags += (flags.isEmpty() ? "" : " ") + QByteArray("--disable-ipc-flooding-protection");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    // The engine makes the profile's files with the process's mode mask; they hold the
+    // portal's login, so they are the owner's alone, as everything in the data folder.
+    ::umask(S_IRWXG | S_IRWXO);
     SnapshotView::registerScheme();
 }
 

@@ -31,6 +31,7 @@ public:
     /// before the application object exists. Chromium otherwise drops page-initiated
     /// navigations beyond 200 in 10 s, which a run of quick lookups reaches (a click that
     /// submits nothing, and a wait that never ends). Registers the snapshots' address scheme.
+    /// Files the process makes from then on are its owner's alone.
     static void prepareEngine();
 
     QWebEngineView& view() const { return m_view; }

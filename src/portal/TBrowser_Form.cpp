@@ -5,6 +5,7 @@
 #include "portal/DomRoutines.h"
 #include "store/RecordKind.h"
 
+#include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,7 +33,13 @@ QWebEngineProfile* sessionProfile(const QString& dataFolder, QObject* parent) {
         !DataFolder::createWithParents(dataFolder + TBrowser_Form::kProfileFolder))
         return new QWebEngineProfile(parent);
     auto* profile = new QWebEngineProfile(QStringLiteral("portal"), parent);
+    // The engine writes a named profile's preferences at the standard data location before
+    // it takes the path given; that is removed, with the folders it leaves empty.
+    const QString stray = profile->persistentStoragePath();
     profile->setPersistentStoragePath(dataFolder + TBrowser_Form::kProfileFolder);
+    QDir(stray).removeRecursively();
+    for (QDir up(stray); up.cdUp() && QDir().rmdir(up.path());) {
+    }
     profile->setCachePath(dataFolder + TBrowser_Form::kProfileFolder);
     profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     profile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
@@ -139,7 +146,6 @@ void TBrowser_Form::WBDocumentComplete(const QUrl& url, const QString& failure, 
 
 void TBrowser_Form::forgetSession() {
     m_profile->cookieStore()->deleteAllCookies();
-    m_profile->clearHttpCache();
     m_profile->clearAllVisitedLinks();
 }
 

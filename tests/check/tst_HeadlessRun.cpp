@@ -19,6 +19,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
@@ -88,6 +90,7 @@ private slots:
     void throughTheApiAloneNoBrowserStarts();
     void throughBothThePortalOnlyForWhatChanged();
     void theDaysLimitLeavesTheRestForTheNextRun();
+    void windowLoginRunsOnlyOnALastingSession();
 
 private:
     Run run(const QString& dataFolder);
@@ -814,6 +817,99 @@ void TestHeadlessRun::theDaysLimitLeavesTheRestForTheNextRun() {
                                                    "katastru…; nový získáte zdarma na "
                                                    "https://registrace.cuzk.gov.cz.")),
              qPrintable(refused.lines.join(u'\n')));
+}
+
+namespace {
+
+bool loginPageAsked(const QList<QJsonObject>& requests) {
+    return std::any_of(requests.begin(), requests.end(), [](const QJsonObject& r) {
+        return r[QStringLiteral("host")].toString().startsWith(QLatin1String("login."));
+    });
+}
+
+/// What in the tree is not private: folders other than 0700, files other than 0600.
+QStringList notPrivate(const QString& folder) {
+    QStringList open;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        if (entry.isSymLink())
+            continue;
+        const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner;
+        const QFile::Permissions wanted = entry.isDir() ? owner | QFile::ExeOwner : owner;
+        if ((entry.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser)) !=
+            wanted)
+            open.append(entry.filePath());
+    }
+    return open;
+}
+
+} // namespace
+
+void TestHeadlessRun::windowLoginRunsOnlyOnALastingSession() {
+    serve(world());
+    PreparedFolder prepared(true);
+    const QString folder = folderWithParcels(prepared);
+    // The engine writes nothing of its own into the user's home.
+    QTemporaryDir home;
+    const QByteArray homeBefore = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", homeBefore); });
+    for (const char* xdg : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
+        qunsetenv(xdg);
+    const QString expired = QStringLiteral("Přihlášení k portálu vypršelo; přihlaste se v okně "
+                                           "Nahlížení do KN, nebo nastavte zdroj api.");
+
+    // A private person who has not logged in yet: nobody can log in now, so nothing but
+    // the login's state is asked.
+    PortalCredentials::saveLoginWay(folder, PortalCredentials::LoginWay::Window);
+    m_sim->clearLog();
+    const Run none = run(folder);
+    QCOMPARE(none.exitCode, 3);
+    QVERIFY2(none.err.contains(expired), qPrintable(none.err));
+    QVERIFY(objectPages(m_sim->requests()).isEmpty());
+    QVERIFY(!loginPageAsked(m_sim->requests()));
+
+    // The account's login, kept by the browser's profile, serves the next start in the
+    // window's way: no login is asked, the change is found.
+    PortalCredentials::saveLoginWay(folder, PortalCredentials::LoginWay::Password);
+    QCOMPARE(run(folder).exitCode, 1);
+    OpenedStore(folder).dm.MarkSeen(RecordKind::Parcel, std::nullopt);
+    PortalCredentials::saveLoginWay(folder, PortalCredentials::LoginWay::Window);
+    serve(world("Nováková Marie"));
+    m_sim->clearLog();
+    const Run kept = run(folder);
+    QCOMPARE(kept.exitCode, 1);
+    QVERIFY(!loginPageAsked(m_sim->requests()));
+    QVERIFY(kept.lines.contains(
+        QStringLiteral("Změna u parcely p. č. 345 / 6, vlastní označení Louka: vlastníci")));
+
+    const QString profile = folder + TBrowser_Form::kProfileFolder;
+    QVERIFY(QFileInfo(profile).isDir());
+    QCOMPARE(notPrivate(folder).join(u' '), QString());
+    QStringList outside;
+    for (QDirIterator it(home.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+         it.hasNext();)
+        outside.append(it.next());
+    QCOMPARE(outside.join(u' '), QString());
+
+    // Through both sources, the session gone: the API's part runs, the portal's is skipped
+    // and the run says why.
+    QVERIFY(QDir(profile).removeRecursively());
+    useApi(folder, "oba");
+    OpenedStore(folder).exec(QStringLiteral("UPDATE parcely SET portal_kontrola = NULL"));
+    m_sim->clearLog();
+    m_api->clearLog();
+    const Run both = run(folder);
+    QCOMPARE(both.exitCode, 3); // the portal's refusal is told, as any other
+    QCOMPARE(both.lines.filter(QStringLiteral("Procházím parcelu")).size(), 3);
+    QVERIFY(m_api->requests().size() >= 3);
+    QVERIFY2(both.lines.contains(QStringLiteral("Portál odmítl, další záznamy se kontrolují jen "
+                                                "přes API: ") +
+                                 expired),
+             qPrintable(both.lines.join(u'\n')));
+    QVERIFY(objectPages(m_sim->requests()).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestHeadlessRun)

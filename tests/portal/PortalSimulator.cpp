@@ -35,9 +35,9 @@ void saveAccount(const QString& dataFolder, const QString& name, const QString& 
 
 QProcessEnvironment programEnvironment() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(
-        QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
-        QStringLiteral("--host-resolver-rules=\"MAP *.portal.test 127.0.0.1\" --disable-gpu"));
+    env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
+               QStringLiteral("--host-resolver-rules=\"MAP *.portal.test 127.0.0.1, MAP *.idp.test "
+                              "127.0.0.1\" --disable-gpu"));
     env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     return env;
@@ -60,8 +60,8 @@ ProgramRun runProgram(const QStringList& arguments) {
 
 void prepareBrowserEnvironment() {
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
-            "--host-resolver-rules=\"MAP *.portal.test 127.0.0.1, MAP *.evil.example 127.0.0.1\" "
-            "--disable-gpu");
+            "--host-resolver-rules=\"MAP *.portal.test 127.0.0.1, MAP *.idp.test 127.0.0.1, "
+            "MAP *.evil.example 127.0.0.1\" --disable-gpu");
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

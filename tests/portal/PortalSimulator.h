@@ -24,7 +24,8 @@ void saveAccount(const QString& dataFolder, const QString& name = QStringLiteral
                  const QString& password = QStringLiteral("heslo"));
 
 /// The Chromium switches the browser tests need; call before the application object
-/// exists. Maps the simulator's test domain to loopback.
+/// exists. Maps the simulator's test domains (the portal's and its identity provider's) to
+/// loopback.
 void prepareBrowserEnvironment();
 
 /// The environment in which the program itself, started by a test, reaches the simulator.
