@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev qt6-translations-l10n libgl-dev
     libsqlite3-dev libzip-dev
     qt6-webengine-dev libgumbo-dev libcpp-httplib-dev
+    qtkeychain-qt6-dev gnome-keyring dbus-daemon
     "$@"
 )
 missing=()

@@ -7,9 +7,11 @@
 #include "app/TMain_Form.h"
 #include "entry/TInsert_Form.h"
 #include "history/TZmeny_Form.h"
+#include "platform/IniFile.h"
 #include "platform/UserMessages.h"
 #include "portal/BrowserSession.h"
 #include "portal/DomRoutines.h"
+#include "portal/PortalCredentials.h"
 #include "portal/TBrowser_Form.h"
 #include "settings/TAbout_Form.h"
 #include "settings/TApi_Form.h"
@@ -78,7 +80,12 @@ void Application::createDataModule() {
         if (m_firstStart && !m_settings.DataFolder.isEmpty())
             FirstStart::prepareDataFolder(m_settings.DataFolder);
         DM1->DataModuleCreate(m_settings.DataFolder);
+        // A password the settings file holds from a start without a secret store moves now.
+        if (!m_settings.DataFolder.isEmpty())
+            PortalCredentials::movePasswordIntoStore(m_settings.DataFolder);
     } catch (const DatabaseError& e) {
+        m_messages.showError(e.message());
+    } catch (const IniWriteError& e) {
         m_messages.showError(e.message());
     }
 }

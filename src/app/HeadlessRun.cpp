@@ -5,7 +5,9 @@
 #include "app/SingleInstance.h"
 #include "check/FullCheckRun.h"
 #include "check/RunWindow.h"
+#include "platform/IniFile.h"
 #include "portal/BrowserSession.h"
+#include "portal/PortalCredentials.h"
 #include "portal/TBrowser_Form.h"
 #include "store/DatabaseError.h"
 #include "store/RecordEditorPort.h"
@@ -77,6 +79,11 @@ int runHeadless(const CommandLine& commandLine) {
         messages.showError(QStringLiteral("Kontrolu nelze spustit: databázi v %1 nelze otevřít.")
                                .arg(settings.DataFolder));
         return 2;
+    }
+    try {
+        PortalCredentials::movePasswordIntoStore(settings.DataFolder);
+    } catch (const IniWriteError& e) {
+        messages.showError(e.message());
     }
     // Made at the portal's first use: a run through the API alone starts no browser. The
     // browser's window is never shown; it only holds the browser.

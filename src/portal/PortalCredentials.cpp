@@ -2,6 +2,7 @@
 
 #include "platform/CodePage1250.h"
 #include "platform/IniFile.h"
+#include "portal/KeptSecret.h"
 
 namespace veritam::PortalCredentials {
 
@@ -32,18 +33,16 @@ QByteArray scramble(const QByteArray& bytes) {
     return result;
 }
 
-Account read(const QString& dataFolder) {
-    const QString file = settingsFile(dataFolder);
+namespace {
+
+QString passwordInFile(const QString& file) {
     const QByteArray hex = IniFile::readBytes(file, kSection, kPasswordHex);
     const QByteArray scrambled =
         hex.isEmpty() ? IniFile::readBytes(file, kSection, kPassword) : QByteArray::fromHex(hex);
-    return {IniFile::read(file, kSection, kName), CodePage1250::decode(scramble(scrambled))};
+    return CodePage1250::decode(scramble(scrambled));
 }
 
-void save(const QString& dataFolder, const QString& name, const QString& password) {
-    // Both values in one replacement of the file: a failure leaves neither written.
-    IniFile::Document file(settingsFile(dataFolder));
-    file.set(kSection, kName, name);
+void writePassword(IniFile::Document& file, const QString& password) {
     const QByteArray scrambled = scramble(CodePage1250::encode(password));
     if (fitsOnALine(scrambled)) {
         file.setBytes(kSection, kPassword, scrambled);
@@ -55,7 +54,44 @@ void save(const QString& dataFolder, const QString& name, const QString& passwor
         file.setBytes(kSection, kPassword, lineSafe);
         file.setBytes(kSection, kPasswordHex, scrambled.toHex());
     }
-    file.save(DurableFile::Access::OwnerOnly);
+}
+
+void removePassword(IniFile::Document& file) {
+    file.remove(kSection, kPassword);
+    file.remove(kSection, kPasswordHex);
+}
+
+KeptSecret password(const QString& dataFolder) {
+    return KeptSecret(dataFolder, kSection, kPassword,
+                      {passwordInFile, writePassword, removePassword},
+                      QStringLiteral("Odemkněte klíčenku, nebo zadejte heslo znovu v okně \"O "
+                                     "programu\" (Nastavení → Zadat heslo do CUZK)."));
+}
+
+} // namespace
+
+Account read(const QString& dataFolder) {
+    const KeptSecret::Read secret = password(dataFolder).read();
+    return {name(dataFolder), secret.secret, secret.problem};
+}
+
+QString name(const QString& dataFolder) {
+    return IniFile::read(settingsFile(dataFolder), kSection, kName);
+}
+
+bool hasPassword(const QString& dataFolder) {
+    return password(dataFolder).stored();
+}
+
+void movePasswordIntoStore(const QString& dataFolder) {
+    password(dataFolder).moveIntoStore();
+}
+
+void save(const QString& dataFolder, const QString& name, const QString& newPassword) {
+    // Both values in one replacement of the file: a failure leaves neither written.
+    password(dataFolder).save(newPassword, [&](IniFile::Document& file) {
+        file.set(kSection, kName, name);
+    });
 }
 
 void saveName(const QString& dataFolder, const QString& name) {
@@ -65,20 +101,22 @@ void saveName(const QString& dataFolder, const QString& name) {
 }
 
 void forgetPassword(const QString& dataFolder) {
-    IniFile::Document file(settingsFile(dataFolder));
-    file.remove(kSection, kPassword);
-    file.remove(kSection, kPasswordHex);
-    file.save(DurableFile::Access::OwnerOnly);
+    password(dataFolder).forget();
 }
 
-LoginWay loginWay(const QString& dataFolder) {
-    const QString file = settingsFile(dataFolder);
-    const QString way = IniFile::read(file, kSection, kLoginWay).trimmed().toLower();
+std::optional<LoginWay> chosenLoginWay(const QString& dataFolder) {
+    const QString way =
+        IniFile::read(settingsFile(dataFolder), kSection, kLoginWay).trimmed().toLower();
     if (way == kByPassword)
         return LoginWay::Password;
     if (way == kInWindow)
         return LoginWay::Window;
-    return IniFile::read(file, kSection, kName).isEmpty() ? LoginWay::Window : LoginWay::Password;
+    return std::nullopt;
+}
+
+LoginWay loginWay(const QString& dataFolder) {
+    return chosenLoginWay(dataFolder)
+        .value_or(name(dataFolder).isEmpty() ? LoginWay::Window : LoginWay::Password);
 }
 
 void saveLoginWay(const QString& dataFolder, LoginWay way) {

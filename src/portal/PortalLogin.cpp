@@ -41,6 +41,10 @@ void Vloz_Udaj(const QString& value, const QString& inputName, const QString& fo
 LoginOutcome PortalLogin(PortalBrowser& browser, const QString& dataFolder) {
     const PortalSettings& portal = browser.settings();
     const PortalCredentials::Account account = PortalCredentials::read(dataFolder);
+    if (!account.problem.isEmpty()) {
+        browser.messages().showMessage(account.problem);
+        return LoginOutcome::NoCredentials;
+    }
     if (account.name.isEmpty() || account.password.isEmpty()) {
         browser.messages().showMessage(
             QStringLiteral("Zadejte přihlašovací údaje k Vašemu účtu na ") + portal.domain() +

@@ -95,7 +95,7 @@ TAbout_Form::TAbout_Form(const QString& dataFolder, UserMessages& messages, QWid
 }
 
 void TAbout_Form::FormCreate() {
-    CUZK_Jmeno_Edit->setText(PortalCredentials::read(m_dataFolder).name);
+    CUZK_Jmeno_Edit->setText(PortalCredentials::name(m_dataFolder));
     (PortalCredentials::loginWay(m_dataFolder) == PortalCredentials::LoginWay::Password
          ? PrihlaseniHeslem_Radio
          : PrihlaseniOknem_Radio)
@@ -130,7 +130,7 @@ void TAbout_Form::Button1Click() {
 
 bool TAbout_Form::showPasswordState() {
     // The stored password is never shown, not even masked: the field only says it is there.
-    const bool stored = !PortalCredentials::read(m_dataFolder).password.isEmpty();
+    const bool stored = PortalCredentials::hasPassword(m_dataFolder);
     CUZK_Heslo_Edit->clear();
     CUZK_Heslo_Edit->setPlaceholderText(stored ? QStringLiteral("(uloženo)") : QString());
     SmazatHeslo_Button->setEnabled(stored);

@@ -15,11 +15,13 @@ TNastaveni_Form::TNastaveni_Form(TDM1& dm, UserMessages& messages, QWidget* pare
 
 void TNastaveni_Form::FormCreate(TDM1& dm, UserMessages& messages) {
     // Saving the account in "O programu" never touches the user row, so the reminder also
-    // stops once the settings file holds a user name; otherwise it would never go away.
+    // stops once the settings file holds a user name, or the choice of the login in the
+    // portal window, which needs none; otherwise it would never go away.
     const Dataset& users = dm.User_Query;
     if (users.isOpen() && users.currentRow() >= 0 &&
         users.text(QStringLiteral("login")) == QLatin1String("prihlasovaci_jmeno") &&
-        PortalCredentials::read(dm.dataFolder()).name.isEmpty())
+        PortalCredentials::name(dm.dataFolder()).isEmpty() &&
+        PortalCredentials::chosenLoginWay(dm.dataFolder()) != PortalCredentials::LoginWay::Window)
         messages.showMessage(
             QStringLiteral("Pro správnou funkci programu je třeba zadat přihlašovací "
                            "jméno a heslo do systému CUZK. \r\n\r\nPřejděte do "

@@ -241,6 +241,11 @@ void TestSettings::reminderWhileLoginIsThePlaceholder() {
     PortalCredentials::save(s.folder.path(), QStringLiteral("novak"), QStringLiteral("x"));
     TNastaveni_Form third(s.dm, s.messages);
     QVERIFY(s.messages.messages.isEmpty());
+    // So does the login in the portal window, which needs no name.
+    PortalCredentials::saveName(s.folder.path(), QString());
+    PortalCredentials::saveLoginWay(s.folder.path(), PortalCredentials::LoginWay::Window);
+    TNastaveni_Form fourth(s.dm, s.messages);
+    QVERIFY(s.messages.messages.isEmpty());
 }
 
 void TestSettings::noticeLinksTheTermsAndComesOnce() {

@@ -1,0 +1,80 @@
+#include "portal/KeptSecret.h"
+
+#include "platform/SecretStore.h"
+#include "portal/PortalCredentials.h"
+
+#include <utility>
+
+namespace veritam {
+
+KeptSecret::KeptSecret(QString dataFolder, QString section, QString name, FileForm form,
+                       QString remedy)
+    : m_dataFolder(std::move(dataFolder))
+    , m_section(std::move(section))
+    , m_name(std::move(name))
+    , m_form(std::move(form))
+    , m_remedy(std::move(remedy)) {}
+
+QString KeptSecret::file() const {
+    return PortalCredentials::settingsFile(m_dataFolder);
+}
+
+QString KeptSecret::storeName() const {
+    // One per data folder: each folder has its own account.
+    return m_section + u'/' + m_name + u' ' + m_dataFolder;
+}
+
+QString KeptSecret::markKey() const {
+    return m_name + QStringLiteral("_v_klicence");
+}
+
+bool KeptSecret::marked() const {
+    return IniFile::read(file(), m_section, markKey()) == QLatin1String("1");
+}
+
+KeptSecret::Read KeptSecret::read() const {
+    if (!marked())
+        return {m_form.read(file()), {}};
+    const SecretStore::Answer answer = SecretStore::read(storeName());
+    if (answer.done() && !answer.secret.isEmpty())
+        return {answer.secret, {}};
+    // A locked store answers as one that lacks the secret: neither gives an empty one.
+    return {{}, SecretStore::refusalText(answer, m_remedy)};
+}
+
+bool KeptSecret::stored() const {
+    return marked() || !m_form.read(file()).isEmpty();
+}
+
+void KeptSecret::save(const QString& secret,
+                      const std::function<void(IniFile::Document&)>& alongside) const {
+    IniFile::Document document(file());
+    if (alongside)
+        alongside(document);
+    if (SecretStore::write(storeName(), secret).done()) {
+        m_form.remove(document);
+        document.set(m_section, markKey(), QStringLiteral("1"));
+    } else {
+        m_form.write(document, secret);
+        document.remove(m_section, markKey());
+    }
+    document.save(DurableFile::Access::OwnerOnly);
+}
+
+void KeptSecret::forget() const {
+    if (marked())
+        SecretStore::remove(storeName());
+    IniFile::Document document(file());
+    m_form.remove(document);
+    document.remove(m_section, markKey());
+    document.save(DurableFile::Access::OwnerOnly);
+}
+
+void KeptSecret::moveIntoStore() const {
+    const QString inFile = m_form.read(file());
+    if (inFile.isEmpty() || !SecretStore::runs())
+        return;
+    save(inFile);
+}
+
+} // namespace veritam

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/IniFile.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace veritam {
+
+/// A password or key of the data folder's settings: in the desktop's secret store where one
+/// runs, else scrambled in nastaveni.ini, as on a machine without one. The file then holds
+/// only a mark ("<name>_v_klicence=1") that says where the secret is, so that whether one is
+/// stored is known without asking the store.
+class KeptSecret {
+public:
+    /// How the secret is written into the file and read from it, where no store runs.
+    struct FileForm {
+        std::function<QString(const QString& file)> read;
+        std::function<void(IniFile::Document& file, const QString& secret)> write;
+        std::function<void(IniFile::Document& file)> remove;
+    };
+
+    /// `section` and `name` as in the file ("cuzk", "heslo"); `remedy` says where to enter the
+    /// secret anew when the store does not give it.
+    KeptSecret(QString dataFolder, QString section, QString name, FileForm form, QString remedy);
+
+    struct Read {
+        QString secret;  ///< empty when none is stored or the store refused
+        QString problem; ///< the store holds it but did not give it: what the user should do
+    };
+    Read read() const;
+    /// Whether a secret is stored, in the file or the store; the store is not asked.
+    bool stored() const;
+    /// Into the store where one runs, else into the file; either way the other place holds
+    /// nothing afterwards. `alongside` writes what belongs with it in the same replacement
+    /// of the file. Throws IniWriteError.
+    void save(const QString& secret,
+              const std::function<void(IniFile::Document&)>& alongside = {}) const;
+    /// Throws IniWriteError.
+    void forget() const;
+    /// A secret the file holds goes into the store, where one runs now. Throws IniWriteError.
+    void moveIntoStore() const;
+
+private:
+    QString file() const;
+    QString storeName() const;
+    QString markKey() const;
+    bool marked() const;
+
+    QString m_dataFolder;
+    QString m_section;
+    QString m_name;
+    FileForm m_form;
+    QString m_remedy;
+};
+
+} // namespace veritam
