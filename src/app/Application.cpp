@@ -3,6 +3,7 @@
 #include "app/CodeListSetup.h"
 #include "app/DesktopNotification.h"
 #include "app/FirstStart.h"
+#include "app/ProcessSettings.h"
 #include "app/TLog_Form.h"
 #include "app/TMain_Form.h"
 #include "entry/TInsert_Form.h"
@@ -11,7 +12,6 @@
 #include "platform/UserMessages.h"
 #include "portal/BrowserSession.h"
 #include "portal/DomRoutines.h"
-#include "portal/PortalCredentials.h"
 #include "portal/TBrowser_Form.h"
 #include "settings/TAbout_Form.h"
 #include "settings/TApi_Form.h"
@@ -80,9 +80,7 @@ void Application::createDataModule() {
         if (m_firstStart && !m_settings.DataFolder.isEmpty())
             FirstStart::prepareDataFolder(m_settings.DataFolder);
         DM1->DataModuleCreate(m_settings.DataFolder);
-        // A password the settings file holds from a start without a secret store moves now.
-        if (!m_settings.DataFolder.isEmpty())
-            PortalCredentials::movePasswordIntoStore(m_settings.DataFolder);
+        moveSecretsIntoStore(m_settings.DataFolder);
     } catch (const DatabaseError& e) {
         m_messages.showError(e.message());
     } catch (const IniWriteError& e) {

@@ -7,7 +7,6 @@
 #include "check/RunWindow.h"
 #include "platform/IniFile.h"
 #include "portal/BrowserSession.h"
-#include "portal/PortalCredentials.h"
 #include "portal/TBrowser_Form.h"
 #include "store/DatabaseError.h"
 #include "store/RecordEditorPort.h"
@@ -81,7 +80,7 @@ int runHeadless(const CommandLine& commandLine) {
         return 2;
     }
     try {
-        PortalCredentials::movePasswordIntoStore(settings.DataFolder);
+        moveSecretsIntoStore(settings.DataFolder);
     } catch (const IniWriteError& e) {
         messages.showError(e.message());
     }

@@ -2,6 +2,8 @@
 
 #include "app/CommandLine.h"
 #include "platform/DataFolder.h"
+#include "portal/ApiSettings.h"
+#include "portal/PortalCredentials.h"
 
 #include <QFileInfo>
 
@@ -45,6 +47,13 @@ QString dataFolderOf(const CommandLine& commandLine) {
     // A failure shows when the database cannot be opened in it.
     DataFolder::createWithParents(folder);
     return folder;
+}
+
+void moveSecretsIntoStore(const QString& dataFolder) {
+    if (dataFolder.isEmpty())
+        return;
+    PortalCredentials::movePasswordIntoStore(dataFolder);
+    ApiSettings::moveKeyIntoStore(dataFolder);
 }
 
 } // namespace veritam

@@ -179,8 +179,7 @@ void FullCheckRun::refuse(const QString& why, bool told) {
 void FullCheckRun::startApi() {
     ApiSettings settings = ApiSettings::load(m_dm.dataFolder());
     if (settings.key.isEmpty()) {
-        refuse(QStringLiteral("Chybí klíč k API katastru. Zadejte ho v Nastavení → Klíč k API "
-                              "katastru…, nebo v nastaveni.ini zvolte [kontrola] zdroj=portal."));
+        refuse(settings.noKeyText());
         return;
     }
     m_api = std::make_unique<ApiClient>(settings);

@@ -43,9 +43,7 @@ void Kontrola_JednohoClick(TDM1& dm, PortalSession& session, std::optional<Recor
     if (source != CheckSettings::Source::Portal) {
         const ApiSettings settings = ApiSettings::load(dm.dataFolder());
         if (settings.key.isEmpty())
-            throw PortalError(QStringLiteral("Chybí klíč k API katastru. Zadejte ho v Nastavení "
-                                             "→ Klíč k API katastru…"),
-                              PortalError::Cause::Refused);
+            throw PortalError(settings.noKeyText(), PortalError::Cause::Refused);
         ApiClient api(settings);
         if (record)
             checked(ApiCheckStep(dm, api).check(*record));

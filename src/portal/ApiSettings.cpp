@@ -2,6 +2,7 @@
 
 #include "platform/CodePage1250.h"
 #include "platform/IniFile.h"
+#include "portal/KeptSecret.h"
 #include "portal/PortalCredentials.h"
 #include "portal/PortalSettings.h"
 
@@ -11,6 +12,22 @@ namespace {
 
 const QString kSection = QStringLiteral("api");
 const QString kKey = QStringLiteral("klic");
+
+KeptSecret apiKey(const QString& dataFolder) {
+    return KeptSecret(
+        dataFolder, kSection, kKey,
+        {[](const QString& file) {
+             return CodePage1250::decode(PortalCredentials::scramble(
+                 QByteArray::fromHex(IniFile::readBytes(file, kSection, kKey))));
+         },
+         [](IniFile::Document& file, const QString& key) {
+             file.setBytes(kSection, kKey,
+                           PortalCredentials::scramble(CodePage1250::encode(key)).toHex());
+         },
+         [](IniFile::Document& file) { file.remove(kSection, kKey); }},
+        QStringLiteral("Odemkněte klíčenku, nebo zadejte klíč znovu v Nastavení → Klíč k API "
+                       "katastru…"));
+}
 
 } // namespace
 
@@ -26,8 +43,11 @@ ApiSettings ApiSettings::load(const QString& dataFolder) {
         s.base = usableBase(value("adresa"));
     if (s.base.isEmpty())
         s.base = QStringLiteral("https://api-kn.cuzk.gov.cz");
-    s.key = CodePage1250::decode(
-        PortalCredentials::scramble(QByteArray::fromHex(value("klic").toLatin1())));
+    if (!dataFolder.isEmpty()) {
+        const KeptSecret::Read key = apiKey(dataFolder).read();
+        s.key = key.secret;
+        s.keyProblem = key.problem;
+    }
     bool number = false;
     const int perSecond = value("dotazu_za_sekundu").trimmed().toInt(&number);
     if (number && perSecond >= 0)
@@ -35,17 +55,27 @@ ApiSettings ApiSettings::load(const QString& dataFolder) {
     return s;
 }
 
+bool ApiSettings::hasKey(const QString& dataFolder) {
+    return !dataFolder.isEmpty() && apiKey(dataFolder).stored();
+}
+
 void ApiSettings::saveKey(const QString& dataFolder, const QString& key) {
-    IniFile::Document file(PortalCredentials::settingsFile(dataFolder));
-    file.setBytes(kSection, kKey,
-                  PortalCredentials::scramble(CodePage1250::encode(key.trimmed())).toHex());
-    file.save(DurableFile::Access::OwnerOnly);
+    apiKey(dataFolder).save(key.trimmed());
 }
 
 void ApiSettings::forgetKey(const QString& dataFolder) {
-    IniFile::Document file(PortalCredentials::settingsFile(dataFolder));
-    file.remove(kSection, kKey);
-    file.save(DurableFile::Access::OwnerOnly);
+    apiKey(dataFolder).forget();
+}
+
+void ApiSettings::moveKeyIntoStore(const QString& dataFolder) {
+    apiKey(dataFolder).moveIntoStore();
+}
+
+QString ApiSettings::noKeyText() const {
+    if (!keyProblem.isEmpty())
+        return keyProblem;
+    return QStringLiteral("Chybí klíč k API katastru. Zadejte ho v Nastavení → Klíč k API "
+                          "katastru…, nebo v nastaveni.ini zvolte [kontrola] zdroj=portal.");
 }
 
 QUrl ApiSettings::url(const QString& path, const QUrlQuery& query) const {

@@ -39,7 +39,7 @@ CheckSettings CheckSettings::load(const QString& dataFolder) {
             known = true;
         }
     if (!known)
-        s.source = ApiSettings::load(dataFolder).key.isEmpty() ? Source::Portal : Source::Both;
+        s.source = ApiSettings::hasKey(dataFolder) ? Source::Both : Source::Portal;
     bool number = false;
     const int days =
         IniFile::read(file, kSection, QStringLiteral("portal_dni")).trimmed().toInt(&number);

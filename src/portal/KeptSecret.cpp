@@ -48,10 +48,14 @@ bool KeptSecret::stored() const {
 
 void KeptSecret::save(const QString& secret,
                       const std::function<void(IniFile::Document&)>& alongside) const {
+    // An empty secret is none: it is written where no store runs, and reads as missing.
+    const bool inStore = !secret.isEmpty() && SecretStore::write(storeName(), secret).done();
+    if (!inStore && marked())
+        SecretStore::remove(storeName());
     IniFile::Document document(file());
     if (alongside)
         alongside(document);
-    if (SecretStore::write(storeName(), secret).done()) {
+    if (inStore) {
         m_form.remove(document);
         document.set(m_section, markKey(), QStringLiteral("1"));
     } else {

@@ -117,7 +117,7 @@ void TApi_Form::showSource() {
 
 bool TApi_Form::showKeyState() {
     // The stored key is never shown: the field only says it is there.
-    const bool stored = !ApiSettings::load(m_dataFolder).key.isEmpty();
+    const bool stored = ApiSettings::hasKey(m_dataFolder);
     Klic_Edit->clear();
     Klic_Edit->setPlaceholderText(stored ? QStringLiteral("(uloženo)")
                                          : QStringLiteral("klíč z registrace"));
@@ -130,7 +130,9 @@ void TApi_Form::Overit_ButtonClick() {
     if (!Klic_Edit->text().trimmed().isEmpty())
         settings.key = Klic_Edit->text().trimmed();
     if (settings.key.isEmpty()) {
-        Stav_Label->setText(QStringLiteral("Zadejte klíč, který jste dostali při registraci."));
+        Stav_Label->setText(settings.keyProblem.isEmpty()
+                                ? QStringLiteral("Zadejte klíč, který jste dostali při registraci.")
+                                : settings.keyProblem);
         return;
     }
     Stav_Label->setText(QStringLiteral("Ověřuji klíč…"));
@@ -152,7 +154,7 @@ void TApi_Form::Overit_ButtonClick() {
 void TApi_Form::Ulozit_ButtonClick() {
     const QString key = Klic_Edit->text().trimmed();
     const auto source = static_cast<CheckSettings::Source>(Zdroj_Group->checkedId());
-    const bool stored = !ApiSettings::load(m_dataFolder).key.isEmpty();
+    const bool stored = ApiSettings::hasKey(m_dataFolder);
     if (key.isEmpty() && !stored && source != CheckSettings::Source::Portal) {
         m_messages.showMessage(QStringLiteral("Pro kontrolu přes API zadejte klíč, který jste "
                                               "dostali při registraci."));
