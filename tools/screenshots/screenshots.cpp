@@ -1,7 +1,7 @@
 // Shows the program at work on the portal simulator's demo objects, offscreen, and saves
 // pictures of its windows: the main window after a check that found a change, the record
-// editor after a save, the change history on the date clicked, with what changed, and the
-// API key's window.
+// editor after a save, the change history on the date clicked, with what changed, the API
+// key's window, and the portal window while a run waits for the user's login.
 #include "ApiSimulator.h"
 #include "PortalSimulator.h"
 #include "TestSupport.h"
@@ -14,7 +14,9 @@
 #include "entry/TInsert_Form.h"
 #include "history/TZmeny_Form.h"
 #include "portal/ApiSettings.h"
+#include "portal/PortalCredentials.h"
 #include "portal/SnapshotView.h"
+#include "portal/TBrowser_Form.h"
 #include "settings/TAbout_Form.h"
 #include "settings/TApi_Form.h"
 #include "settings/TUpozorneni_Form.h"
@@ -23,6 +25,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFrame>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -31,6 +34,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <QWebEngineView>
 #include <QtTest>
 
 #include <cstdio>
@@ -216,5 +220,29 @@ int main(int argc, char* argv[]) {
               [&] { app.About_Form->exec(); });
     whileOpen(*app.Upozorneni_Form, out + QStringLiteral("upozorneni.png"),
               [&] { app.Upozorneni_Form->exec(); });
+
+    // A private person's login: logged out, the run waits on the portal's login page with
+    // the bar that says what to do; the picture taken, its button ends the wait.
+    app.About_Form->Odhlasit_Button->click();
+    PortalCredentials::saveLoginWay(folder.path(), PortalCredentials::LoginWay::Window);
+    QJsonObject tiles = demoState();
+    tiles[QStringLiteral("loginStep")] = true;
+    simulator.setState(tiles);
+    TBrowser_Form& portal = *app.Browser_Form;
+    bool pageShown = false;
+    QObject::connect(portal.WB, &QWebEngineView::loadFinished, [&pageShown] { pageShown = true; });
+    QTimer waiting;
+    QObject::connect(&waiting, &QTimer::timeout, [&] {
+        if (!portal.LoginBar->isVisible() || !pageShown)
+            return;
+        waiting.stop();
+        QTest::qWait(300);
+        save(portal, out + QStringLiteral("prihlaseni-okno.png"));
+        portal.PrerusitPrihlaseni_Button->click();
+    });
+    waiting.start(100);
+    check();
+    if (waiting.isActive())
+        qFatal("the run did not wait for the login");
     return 0;
 }
