@@ -55,6 +55,11 @@ LoginOutcome PortalLogin(PortalBrowser& browser, const QString& dataFolder) {
     browser.PageLoaded = false;
     browser.Navigate(portal.loginPage());
     browser.WaitForPage();
+    // The browser's profile lasts: a login of an earlier start may still hold, and the login
+    // address may send such a visitor on to the viewer.
+    if (portal.isPortal(browser.view().url()) &&
+        showsLoggedIn(ParsedPage(DomRoutines::DocumentMarkup(browser))))
+        return LoginOutcome::LoggedIn;
     if (DomRoutines::ClickElementById(browser, QStringLiteral("dpSubmitBtn")))
         browser.WaitForPage();
 

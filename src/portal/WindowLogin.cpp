@@ -54,9 +54,12 @@ LoginOutcome WindowLogin(TBrowser_Form& form) {
         QObject::disconnect(pages);
         form.showLoginBar(false);
         form.hide();
+        form.setWindowModality(Qt::NonModal);
         browser.PageLoaded = false;
     });
     form.showLoginBar(true);
+    // Above whatever modal window asked (the record editor, an import): the user must reach it.
+    form.setWindowModality(Qt::ApplicationModal);
     form.show();
     form.raise();
     form.activateWindow();

@@ -61,7 +61,7 @@ public:
 
     bool present = true;
     int logins = 0;          ///< forms sent to the identity provider
-    bool barSeen = false;    ///< the login bar showed, with the window and its scripts
+    bool barSeen = false;    ///< the login bar showed, in the window in front, with scripts
     QString logWhileWaiting; ///< the run log when the bar first showed
     QString summary;         ///< the last summary shown
 
@@ -75,8 +75,9 @@ private:
         if (!form.LoginBar->isVisible())
             return;
         if (!barSeen) {
-            barSeen = form.isVisible() && form.WB->page()->settings()->testAttribute(
-                                              QWebEngineSettings::JavascriptEnabled);
+            barSeen =
+                form.isVisible() && QApplication::activeModalWidget() == &form &&
+                form.WB->page()->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled);
             logWhileWaiting = m_app.Main_Form->Log_Memo->toPlainText();
         }
         if (!present || m_busy)

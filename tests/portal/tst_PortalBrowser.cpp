@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QJsonDocument>
+#include <QWebEngineCookieStore>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <QtTest>
 
@@ -95,6 +97,7 @@ private slots:
     void loginEntersCredentialsExactlyAsStored();
     void loginWithoutCredentialsLoadsNothing();
     void loginRefusedByThePortal();
+    void loginStillHeldIsNotAskedAgain();
     void noPasswordLeavesForAForeignHost_data();
     void noPasswordLeavesForAForeignHost();
     void searchParcel_data();
@@ -191,6 +194,23 @@ void TestPortalBrowser::loginRefusedByThePortal() {
     m_sim->setState(s);
     PortalCredentials::save(m_data.path(), QStringLiteral("jan"), QStringLiteral("heslo"));
     QCOMPARE(PortalLogin(browser(), m_data.path()), LoginOutcome::Refused);
+}
+
+void TestPortalBrowser::loginStillHeldIsNotAskedAgain() {
+    m_sim->setState(state(false));
+    PortalCredentials::save(m_data.path(), QStringLiteral("jan"), QStringLiteral("heslo"));
+    QCOMPARE(PortalLogin(browser(), m_data.path()), LoginOutcome::LoggedIn);
+    // The login address sends a visitor whose login holds on to the viewer's home page.
+    QJsonObject s = state(false);
+    s[QStringLiteral("loginRedirect")] = m_sim->viewerBase() + u'/';
+    m_sim->setState(s);
+    m_sim->clearLog();
+    QCOMPARE(PortalLogin(browser(), m_data.path()), LoginOutcome::LoggedIn);
+    for (const QJsonObject& request : m_sim->requests())
+        QVERIFY(!sent(request, "PAR_LoginPassword"));
+    // Once the portal has ended it, the same answer is no login.
+    browser().view().page()->profile()->cookieStore()->deleteAllCookies();
+    QVERIFY_THROWS_EXCEPTION(PortalError, PortalLogin(browser(), m_data.path()));
 }
 
 void TestPortalBrowser::noPasswordLeavesForAForeignHost_data() {
