@@ -51,15 +51,9 @@ LoginOutcome BrowserSession::loginInWindow() {
     if (!m_userAtScreen || (again && m_askedAgain))
         return LoginOutcome::Expired;
     m_askedAgain = again;
-    if (onWaitForUser)
-        onWaitForUser(QStringLiteral("Čekám na přihlášení v okně Nahlížení do KN (nejvýše %1 "
-                                     "min)…")
-                          .arg(std::chrono::duration_cast<std::chrono::minutes>(
-                                   m_form.browser().settings().loginWait)
-                                   .count()));
     if (m_userAsked)
         m_userAsked();
-    return WindowLogin(m_form);
+    return WindowLogin(m_form, onWaitForUser);
 }
 
 QString BrowserSession::logOut() {

@@ -21,7 +21,8 @@ bool showsLoggedIn(PortalBrowser& browser) {
     return showsLoggedIn(ParsedPage(DomRoutines::DocumentMarkup(browser)));
 }
 
-QString minutes(std::chrono::seconds wait) {
+/// "10 min", or "20 s" for a wait under a minute.
+QString span(std::chrono::seconds wait) {
     const auto whole = std::chrono::duration_cast<std::chrono::minutes>(wait).count();
     if (whole < 1)
         return QStringLiteral("%1 s").arg(wait.count());
@@ -37,7 +38,7 @@ bool portalShowsLoggedIn(PortalBrowser& browser) {
     return showsLoggedIn(browser);
 }
 
-LoginOutcome WindowLogin(TBrowser_Form& form) {
+LoginOutcome WindowLogin(TBrowser_Form& form, const std::function<void(const QString&)>& told) {
     PortalBrowser& browser = form.browser();
     const PortalSettings& portal = browser.settings();
     bool windowClosed = false;
@@ -64,6 +65,9 @@ LoginOutcome WindowLogin(TBrowser_Form& form) {
     form.raise();
     form.activateWindow();
     browser.Navigate(portal.loginPage());
+    if (told)
+        told(QStringLiteral("Čekám na přihlášení v okně Nahlížení do KN (nejvýše %1)…")
+                 .arg(span(portal.loginWait)));
 
     QElapsedTimer elapsed;
     elapsed.start();
@@ -76,7 +80,7 @@ LoginOutcome WindowLogin(TBrowser_Form& form) {
         if (std::chrono::milliseconds(elapsed.elapsed()) >= portal.loginWait)
             throw PortalError(QStringLiteral("Přihlášení v okně Nahlížení do KN nebylo "
                                              "dokončeno do %1.")
-                                  .arg(minutes(portal.loginWait)),
+                                  .arg(span(portal.loginWait)),
                               PortalError::Cause::Refused);
         if (std::exchange(portalPageCame, false)) {
             try {

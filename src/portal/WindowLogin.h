@@ -2,6 +2,8 @@
 
 #include "portal/PortalSession.h"
 
+#include <functional>
+
 namespace veritam {
 
 class PortalBrowser;
@@ -14,9 +16,10 @@ bool portalShowsLoggedIn(PortalBrowser& browser);
 /// The login of a private person, who alone can log in (the national identity's pages, an
 /// app, a bank): the portal window comes to the front on the portal's login page with a bar
 /// that says what to do, and this waits until a page of the portal shows the visitor logged
-/// in. Nothing is typed into any page, and only the portal's own pages are read. Returns
-/// LoggedIn; throws PortalError: Interrupted when the run is interrupted or the window
-/// closed, Refused when the configured time passes first.
-LoginOutcome WindowLogin(TBrowser_Form& form);
+/// in. Nothing is typed into any page, and only the portal's own pages are read. `told`
+/// hears, for the run log, that the wait begins. Returns LoggedIn; throws PortalError:
+/// Interrupted when the run is interrupted or the window closed, Refused when the configured
+/// time passes first.
+LoginOutcome WindowLogin(TBrowser_Form& form, const std::function<void(const QString&)>& told);
 
 } // namespace veritam
