@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QFrame>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -30,22 +29,18 @@ using namespace veritam::test;
 
 namespace {
 
-QJsonObject world(const char* owner = "Novák Jan") {
-    QJsonObject s = QJsonDocument::fromJson(R"({
+QJsonObject world(const QString& owner = QStringLiteral("Novák Jan")) {
+    return QJsonDocument::fromJson(QStringLiteral(R"({
       "loginStep": true,
       "territories": [{"code": 602582, "name": "Benice"}],
       "objects": [
-        {"kind": "parcel", "territory": 602582, "number": "1", "owners": [["A"]]},
+        {"kind": "parcel", "territory": 602582, "number": "1", "owners": [["%1"]]},
         {"kind": "parcel", "territory": 602582, "number": "2", "owners": [["B"]]},
         {"kind": "parcel", "territory": 602582, "number": "3", "owners": [["C"]]}
       ]})")
-                        .object();
-    QJsonArray objects = s[QStringLiteral("objects")].toArray();
-    QJsonObject first = objects[0].toObject();
-    first[QStringLiteral("owners")] = QJsonArray{QJsonArray{QString::fromUtf8(owner)}};
-    objects[0] = first;
-    s[QStringLiteral("objects")] = objects;
-    return s;
+                                       .arg(owner)
+                                       .toUtf8())
+        .object();
 }
 
 /// The person at the screen: whenever the login bar shows, they choose the national
@@ -187,7 +182,7 @@ void TestWindowLogin::runWaitsForTheLoginAndItLastsUntilLoggedOut() {
 
     // The next run, within the login's life, asks nobody and finds the change.
     OpenedStore(m_folder->path()).dm.MarkSeen(RecordKind::Parcel, std::nullopt);
-    m_sim->setState(world("Nováková Marie"));
+    m_sim->setState(world(QStringLiteral("Nováková Marie")));
     m_sim->clearLog();
     {
         PersonAtTheScreen person(*m_app);
