@@ -91,7 +91,7 @@ Values storedValues(const WatchedRecord& record, const Reading& reading) {
 /// commits; then `recorded` and the change-log line. When the database part fails, the
 /// transaction is rolled back and the snapshot removed, so the stored values are as before.
 void recordChange(TDM1& dm, const WatchedRecord& record, const QString& page, const Values& values,
-                  const std::function<void()>& recorded) {
+                  const std::function<void(const QString& snapshot)>& recorded) {
     const KindTable& k = kindTable(record.kind);
     std::optional<Snapshot> snapshot;
     try {
@@ -109,7 +109,7 @@ void recordChange(TDM1& dm, const WatchedRecord& record, const QString& page, co
         throw RecordingError(errorText(e), false);
     }
     if (recorded)
-        recorded();
+        recorded(snapshot->file.path());
     try {
         HistoryLog::AppendHistoryLog(dm.dataFolder(),
                                      LogLines::history(record.kind, QString::number(record.id),
@@ -193,9 +193,12 @@ Comparison CompareAndRecord(TDM1& dm, const WatchedRecord& record, const Reading
     const Values stored = storedValues(record, reading);
     values.insert(values.end(), stored.begin(), stored.end());
     values.emplace_back(QStringLiteral("posledni_kontrola"), dm.now());
-    recordChange(dm, record, page, values, [&] {
-        if (recorded)
-            recorded(comparison);
+    recordChange(dm, record, page, values, [&](const QString& snapshot) {
+        if (!recorded)
+            return;
+        Comparison told = comparison;
+        told.snapshot = snapshot;
+        recorded(told);
     });
     return comparison;
 }

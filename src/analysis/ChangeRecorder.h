@@ -46,6 +46,7 @@ struct Comparison {
     QStringList proceedingsAdded;
     QStringList proceedingsRemoved;
     std::map<QString, QString> proceedingNotes; ///< of those added, where the source said
+    QString snapshot; ///< the recorded change's snapshot file, as told to `recorded`
 
     bool any() const { return !changed.empty(); }
     bool has(Section section) const;

@@ -132,11 +132,15 @@ QString summary(const WatchedRecord& record, const Comparison& comparison) {
     return what.isEmpty() ? line : line + QStringLiteral(": ") + what;
 }
 
-QString notification(const WatchedRecord& record, const Comparison& comparison) {
+QString named(const WatchedRecord& record) {
     QString name = description(record);
     if (!record.name.isEmpty())
         name += u' ' + oneLine(record.name);
-    return name + QStringLiteral(": ") + changes(comparison);
+    return name;
+}
+
+QString notification(const WatchedRecord& record, const Comparison& comparison) {
+    return named(record) + QStringLiteral(": ") + changes(comparison);
 }
 
 QString history(RecordKind kind, const QString& id, const QString& nazev,

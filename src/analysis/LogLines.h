@@ -44,6 +44,8 @@ QString changes(const Comparison& comparison);
 /// Dům: vlastníci, ochrana".
 QString summary(const WatchedRecord& record, const Comparison& comparison);
 
+/// A record as a notice names it: its description and own name, "parcela 123/4 Zahrada".
+QString named(const WatchedRecord& record);
 /// A changed record as a desktop notification names it, with the sections that changed:
 /// "parcela 123/4 Zahrada: vlastníci, nové řízení V-1234/2026-101".
 QString notification(const WatchedRecord& record, const Comparison& comparison);

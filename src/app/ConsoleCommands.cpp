@@ -10,6 +10,8 @@
 #include "app/GuiMessages.h"
 #include "app/ProcessSettings.h"
 #include "app/SingleInstance.h"
+#include "notice/NoticeSettings.h"
+#include "notice/RunNotice.h"
 #include "platform/DataFolder.h"
 #include "platform/DurableFile.h"
 #include "platform/IniFile.h"
@@ -82,6 +84,13 @@ const char* const kUsage =
     "                           ho u API a uloží (s --files do té datové složky);\n"
     "                           návratový kód 0 uložen, 1 API ho nepřijalo nebo\n"
     "                           není dostupné (klíč se neuloží)\n"
+    "  --notice-password        přečte heslo k poštovnímu serveru oznámení ze\n"
+    "                           standardního vstupu a uloží ho (s --files do té\n"
+    "                           datové složky)\n"
+    "  --test-notice            pošle zkušební oznámení e-mailem a na adresu pro\n"
+    "                           upozornění podle [oznameni] v nastaveni.ini;\n"
+    "                           návratový kód 0 odesláno, 1 nepodařilo se (proč,\n"
+    "                           vypíše)\n"
     "  --help                   vypíše tuto nápovědu\n"
     "  --version                vypíše verzi programu\n"
     "\n"
@@ -317,6 +326,51 @@ int apiKey(const CommandLine& commandLine) {
     return 1;
 }
 
+/// Reads the mail server's password from standard input and stores it.
+int noticePassword(const CommandLine& commandLine) {
+    QString dataFolder;
+    try {
+        dataFolder = dataFolderOf(commandLine);
+    } catch (const NoDataHomeError& e) {
+        printConsoleLine(stderr, QString::fromUtf8(e.what()));
+        return 1;
+    }
+    QTextStream input(stdin);
+    const QString password = input.readLine();
+    if (password.isEmpty()) {
+        printConsoleLine(stderr, QStringLiteral("Na standardním vstupu chybí heslo, například: "
+                                                "echo HESLO | veritam --notice-password"));
+        return 1;
+    }
+    try {
+        FirstStart::prepareDataFolder(dataFolder);
+        NoticeSettings::savePassword(dataFolder, password);
+    } catch (const IniWriteError& e) {
+        printConsoleLine(stderr, e.message());
+        return 1;
+    }
+    printConsoleLine(stdout, QStringLiteral("Heslo k poštovnímu serveru je uloženo."));
+    return 0;
+}
+
+/// Sends the test notice by every way the settings name.
+int testNotice(const CommandLine& commandLine) {
+    QString dataFolder;
+    try {
+        dataFolder = dataFolderOf(commandLine);
+    } catch (const NoDataHomeError& e) {
+        printConsoleLine(stderr, QString::fromUtf8(e.what()));
+        return 1;
+    }
+    const QStringList failed = sendTestNotice(dataFolder);
+    for (const QString& line : failed)
+        printConsoleLine(stderr, line);
+    if (!failed.isEmpty())
+        return 1;
+    printConsoleLine(stdout, QStringLiteral("Zkušební oznámení odesláno."));
+    return 0;
+}
+
 using Known = CommandLine::Known;
 constexpr Known kKnownSwitches[] = {{"autoload"},
                                     {"headless"},
@@ -327,6 +381,8 @@ constexpr Known kKnownSwitches[] = {{"autoload"},
                                     {"diff", Known::Two},
                                     {"schedule", Known::OptionalOne},
                                     {"api-key"},
+                                    {"notice-password"},
+                                    {"test-notice"},
                                     {"help"},
                                     {"h"},
                                     {"?"},
@@ -355,7 +411,9 @@ std::optional<int> refuseParameters(const CommandLine& commandLine) {
                                commandLine.hasSwitch(QStringLiteral("import-records")) ||
                                commandLine.hasSwitch(QStringLiteral("import-codelists")) ||
                                commandLine.hasSwitch(QStringLiteral("schedule")) ||
-                               commandLine.hasSwitch(QStringLiteral("api-key"));
+                               commandLine.hasSwitch(QStringLiteral("api-key")) ||
+                               commandLine.hasSwitch(QStringLiteral("notice-password")) ||
+                               commandLine.hasSwitch(QStringLiteral("test-notice"));
     const std::optional<QString> folder = commandLine.argumentOf(QStringLiteral("files"));
     if (withoutWindow && folder && !DataFolder::folderExists(*folder)) {
         printConsoleLine(stderr, folder->isEmpty()
@@ -370,7 +428,7 @@ std::optional<int> refuseParameters(const CommandLine& commandLine) {
 
 bool wanted(const CommandLine& commandLine) {
     for (const char* name : {"help", "h", "?", "version", "import-codelists", "extract", "diff",
-                             "schedule", "api-key"}) {
+                             "schedule", "api-key", "notice-password", "test-notice"}) {
         if (commandLine.hasSwitch(QString::fromLatin1(name)))
             return true;
     }
@@ -395,6 +453,10 @@ int run(const CommandLine& commandLine) {
         return extract(commandLine);
     if (commandLine.hasSwitch(QStringLiteral("api-key")))
         return apiKey(commandLine);
+    if (commandLine.hasSwitch(QStringLiteral("notice-password")))
+        return noticePassword(commandLine);
+    if (commandLine.hasSwitch(QStringLiteral("test-notice")))
+        return testNotice(commandLine);
     return importCodeLists(commandLine);
 }
 

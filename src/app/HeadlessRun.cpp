@@ -1,6 +1,7 @@
 #include "app/HeadlessRun.h"
 
 #include "app/GuiMessages.h"
+#include "app/NoticeAfterRun.h"
 #include "app/ProcessSettings.h"
 #include "app/SingleInstance.h"
 #include "check/FullCheckRun.h"
@@ -98,6 +99,12 @@ int runHeadless(const CommandLine& commandLine) {
     settings.AutoStartRequested = true;
     FullCheckRun run(dm, std::move(access), window, settings.AutoStartRequested,
                      settings.AutoRunActive);
+    run.onAutomaticRunEnded = [&] {
+        noticeAfterRun(run, folder, [&](const QString& line) {
+            window.addLogLine(line);
+            messages.showError(line);
+        });
+    };
     run.Kontrola_ButtonClick();
     if (run.failedRecords() > 0)
         messages.showMessage(

@@ -1,6 +1,7 @@
 #include "app/ProcessSettings.h"
 
 #include "app/CommandLine.h"
+#include "notice/NoticeSettings.h"
 #include "platform/DataFolder.h"
 #include "portal/ApiSettings.h"
 #include "portal/PortalCredentials.h"
@@ -54,6 +55,7 @@ void moveSecretsIntoStore(const QString& dataFolder) {
         return;
     PortalCredentials::movePasswordIntoStore(dataFolder);
     ApiSettings::moveKeyIntoStore(dataFolder);
+    NoticeSettings::movePasswordIntoStore(dataFolder);
 }
 
 } // namespace veritam

@@ -35,7 +35,7 @@ QString defaultDataFolder();
 /// folder, else the default. Creates it. Throws NoDataHomeError.
 QString dataFolderOf(const CommandLine& commandLine);
 
-/// The portal password and the API key that the data folder's settings file holds from a
+/// The portal password, the API key and the mail password that the settings file holds from a
 /// start without a secret store move into the store, where one runs now. Throws
 /// IniWriteError.
 void moveSecretsIntoStore(const QString& dataFolder);

@@ -3,6 +3,7 @@
 #include "analysis/LogLines.h"
 #include "app/CodeListSetup.h"
 #include "app/DesktopNotification.h"
+#include "app/NoticeAfterRun.h"
 #include "app/ProcessSettings.h"
 #include "app/RecordListPanel.h"
 #include "app/TLog_Form.h"
@@ -252,6 +253,10 @@ void TMain_Form::attach(const Parts& parts) {
     buildLists();
     m_run = std::make_unique<FullCheckRun>(parts.dm, parts.portal, *this,
                                            m_settings.AutoStartRequested, m_settings.AutoRunActive);
+    m_run->onAutomaticRunEnded = [this] {
+        noticeAfterRun(*m_run, m_settings.DataFolder,
+                       [this](const QString& line) { addLogLine(line); });
+    };
     connect(Kontrola_Button, &QToolButton::clicked, this, &TMain_Form::Kontrola_ButtonClick);
     connect(Prerusit_Button, &QToolButton::clicked, this, &TMain_Form::Prerusit_ButtonClick);
     connect(Kontrola_Jednoho, &QToolButton::clicked, this, &TMain_Form::Kontrola_JednohoClick);

@@ -142,6 +142,8 @@ void FullCheckRun::Kontrola_ButtonClick() {
     m_apiStep.reset();
     m_api.reset();
     operation.reset();
+    if (m_autoRunActive && onAutomaticRunEnded)
+        onAutomaticRunEnded();
     QStringList errors;
     if (!m_tally.refusal.isEmpty() && !m_tally.refusalTold)
         errors.append(QStringLiteral("Kontrola byla ukončena. ") + m_tally.refusal);
@@ -315,7 +317,8 @@ void FullCheckRun::checkRecord(const WatchedRecord& record) {
     const auto recorded = [&](const Comparison& comparison) {
         ++m_tally.changes;
         m_tally.changedRecords.push_back(
-            {record.kind, record.id, LogLines::notification(record, comparison)});
+            {record.kind, record.id, LogLines::notification(record, comparison),
+             LogLines::named(record), LogLines::changes(comparison), comparison.snapshot});
         if (const QString news = LogLines::proceedings(comparison); !news.isEmpty())
             m_window.addLogLine(news[0].toUpper() + news.mid(1) + u'.');
         m_window.addSummaryLine(LogLines::summary(record, comparison));

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -30,7 +31,10 @@ enum class RecordKind;
 struct ChangedRecord {
     RecordKind kind;
     int id;
-    QString notice; ///< what changed, as a desktop notification names it
+    QString notice;   ///< what changed, as a desktop notification names it
+    QString title;    ///< the record as the notice names it: "parcela 123/4 Zahrada"
+    QString changes;  ///< the sections that changed, proceedings with their numbers
+    QString snapshot; ///< the change's snapshot file
 };
 
 /// The full check run: every record marked for checking, parcels, then buildings, then
@@ -53,11 +57,16 @@ public:
     void Prerusit_ButtonClick();
 
     bool InterruptRequested = false;
+    /// Runs when an automatic run has ended, before its summary or the program's end: the
+    /// notices of its news.
+    std::function<void()> onAutomaticRunEnded;
     bool running() const { return m_running; }
     /// Changes recorded by the last run.
     int changesRecorded() const { return m_tally.changes; }
     /// Records of the last run whose check failed (not found, a server error, ...).
     int failedRecords() const { return m_tally.failed; }
+    /// Records the last run checked.
+    int checkedRecords() const { return m_tally.checked; }
     /// The records in which the last run recorded a change, in the order it found them.
     const std::vector<ChangedRecord>& changedRecords() const { return m_tally.changedRecords; }
     /// The last run could not record what it found: a change (a full disk, a database that

@@ -1,6 +1,5 @@
 #include "portal/ApiSettings.h"
 
-#include "platform/CodePage1250.h"
 #include "platform/IniFile.h"
 #include "portal/KeptSecret.h"
 #include "portal/PortalCredentials.h"
@@ -14,19 +13,9 @@ const QString kSection = QStringLiteral("api");
 const QString kKey = QStringLiteral("klic");
 
 KeptSecret apiKey(const QString& dataFolder) {
-    return KeptSecret(
-        dataFolder, kSection, kKey,
-        {[](const QString& file) {
-             return CodePage1250::decode(PortalCredentials::scramble(
-                 QByteArray::fromHex(IniFile::readBytes(file, kSection, kKey))));
-         },
-         [](IniFile::Document& file, const QString& key) {
-             file.setBytes(kSection, kKey,
-                           PortalCredentials::scramble(CodePage1250::encode(key)).toHex());
-         },
-         [](IniFile::Document& file) { file.remove(kSection, kKey); }},
-        QStringLiteral("Odemkněte klíčenku, nebo zadejte klíč znovu v Nastavení → Klíč k API "
-                       "katastru…"));
+    return KeptSecret(dataFolder, kSection, kKey, KeptSecret::scrambledHex(kSection, kKey),
+                      QStringLiteral("Odemkněte klíčenku, nebo zadejte klíč znovu v Nastavení → "
+                                     "Klíč k API katastru…"));
 }
 
 } // namespace

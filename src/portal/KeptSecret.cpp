@@ -1,5 +1,6 @@
 #include "portal/KeptSecret.h"
 
+#include "platform/CodePage1250.h"
 #include "platform/SecretStore.h"
 #include "portal/PortalCredentials.h"
 
@@ -14,6 +15,18 @@ KeptSecret::KeptSecret(QString dataFolder, QString section, QString name, FileFo
     , m_name(std::move(name))
     , m_form(std::move(form))
     , m_remedy(std::move(remedy)) {}
+
+KeptSecret::FileForm KeptSecret::scrambledHex(const QString& section, const QString& name) {
+    return {[section, name](const QString& file) {
+                return CodePage1250::decode(PortalCredentials::scramble(
+                    QByteArray::fromHex(IniFile::readBytes(file, section, name))));
+            },
+            [section, name](IniFile::Document& file, const QString& secret) {
+                file.setBytes(section, name,
+                              PortalCredentials::scramble(CodePage1250::encode(secret)).toHex());
+            },
+            [section, name](IniFile::Document& file) { file.remove(section, name); }};
+}
 
 QString KeptSecret::file() const {
     return PortalCredentials::settingsFile(m_dataFolder);

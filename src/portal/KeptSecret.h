@@ -21,6 +21,10 @@ public:
         std::function<void(IniFile::Document& file)> remove;
     };
 
+    /// The form of the API key and the mail password: the secret's Windows-1250 bytes
+    /// scrambled as the portal password, in hexadecimal digits, under the key `name`.
+    static FileForm scrambledHex(const QString& section, const QString& name);
+
     /// `section` and `name` as in the file ("cuzk", "heslo"); `remedy` says where to enter the
     /// secret anew when the store does not give it.
     KeptSecret(QString dataFolder, QString section, QString name, FileForm form, QString remedy);

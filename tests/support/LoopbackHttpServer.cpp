@@ -29,12 +29,18 @@ void LoopbackHttpServer::serve(const QString& path, const QByteArray& body, int 
 
 void LoopbackHttpServer::answer(QTcpSocket* socket) {
     QByteArray request = socket->property("request").toByteArray() + socket->readAll();
-    if (!request.contains("\r\n\r\n")) {
+    const qsizetype headEnd = request.indexOf("\r\n\r\n");
+    qsizetype length = 0;
+    for (const QByteArray& line : request.left(headEnd).split('\n'))
+        if (line.toLower().startsWith("content-length:"))
+            length = line.mid(15).trimmed().toLongLong();
+    if (headEnd < 0 || request.size() < headEnd + 4 + length) {
         socket->setProperty("request", request);
         return;
     }
     const QString path = QString::fromLatin1(request.split(' ').value(1));
     requests.append(path);
+    received.append(request);
     const Answer a = m_answers.value(path, {404, QByteArray("not found")});
     socket->write("HTTP/1.1 " + QByteArray::number(a.status) +
                   " X\r\nContent-Length: " + QByteArray::number(a.body.size()) +

@@ -18,6 +18,8 @@ public:
     void serve(const QString& path, const QByteArray& body, int status = 200);
     /// The paths requested, in order.
     QStringList requests;
+    /// Each request whole, its head and body, in order.
+    QList<QByteArray> received;
 
 private:
     struct Answer {

@@ -1,0 +1,217 @@
+// The notice of a run's news: by e-mail through a real mail server on loopback, and to a push
+// address served on loopback; what cannot be sent waits in the unsent file.
+#include "LoopbackHttpServer.h"
+#include "SmtpServer.h"
+#include "TestSupport.h"
+
+#include "notice/NoticeSettings.h"
+#include "notice/RunNews.h"
+#include "notice/RunNotice.h"
+#include "notice/UnsentNotices.h"
+#include "platform/IniFile.h"
+#include "portal/PortalCredentials.h"
+
+#include <QFile>
+#include <QtTest>
+
+using namespace veritam;
+using namespace veritam::test;
+
+Q_DECLARE_METATYPE(SmtpServer::Options)
+
+namespace {
+
+RunNews twoChanges() {
+    RunNews news;
+    news.changes = {
+        {QStringLiteral("parcela 123/4 Zahrada"),
+         QStringLiteral("vlastníci, nové řízení V-1234/2026-101, přijato 30. 11. 2026, V řízení"),
+         QStringLiteral("/data/historie/parcely/parcela-id-1/2026.12.13,08.00.12.html")},
+        {QStringLiteral("jednotka 1520/7 Byt po rodičích"), QStringLiteral("podíl"),
+         QStringLiteral("/data/historie/jednotky/jednotka-id-3/2026.12.13,08.00.40.html")}};
+    news.checked = 5;
+    news.when = QDateTime(QDate(2026, 12, 13), QTime(8, 1));
+    return news;
+}
+
+/// The folder's notices go to `server` with these settings of section "oznameni".
+void useMail(const QString& folder, const SmtpServer& server,
+             std::initializer_list<std::pair<const char*, QString>> more = {}) {
+    const QString file = PortalCredentials::settingsFile(folder);
+    const auto set = [&](const char* key, const QString& value) {
+        IniFile::write(file, QStringLiteral("oznameni"), QString::fromLatin1(key), value);
+    };
+    set("smtp_server", QStringLiteral("127.0.0.1"));
+    set("smtp_port", QString::number(server.port()));
+    set("smtp_tls", QStringLiteral("ne"));
+    set("odesilatel", QStringLiteral("veritam@example.cz"));
+    set("prijemci", QStringLiteral("jana@example.cz, Petr <petr@example.cz>"));
+    for (const auto& [key, value] : more)
+        set(key, value);
+}
+
+} // namespace
+
+class TestNotice : public QObject {
+    Q_OBJECT
+private slots:
+    void mailArrivesWhole_data();
+    void mailArrivesWhole();
+    void failuresSayWhyAndKeepTheNotice_data();
+    void failuresSayWhyAndKeepTheNotice();
+    void pushGetsTitleAndText();
+};
+
+void TestNotice::mailArrivesWhole_data() {
+    QTest::addColumn<bool>("secured");
+    QTest::newRow("plain, without a login") << false;
+    QTest::newRow("STARTTLS and a login") << true;
+}
+
+void TestNotice::mailArrivesWhole() {
+    QFETCH(bool, secured);
+    const SmtpServer server(secured ? SmtpServer::Options{.user = QStringLiteral("veritam"),
+                                                          .password = QStringLiteral("tajné heslo"),
+                                                          .tls = true}
+                                    : SmtpServer::Options{});
+    TempDataFolder folder;
+    useMail(folder.path(), server);
+    if (secured) {
+        useMail(folder.path(), server,
+                {{"smtp_tls", QStringLiteral("starttls")},
+                 {"smtp_uzivatel", QStringLiteral("veritam")},
+                 {"smtp_ca", server.caFile()}});
+        NoticeSettings::savePassword(folder.path(), QStringLiteral("tajné heslo"));
+    }
+    QCOMPARE(sendRunNotice(folder.path(), twoChanges()), QStringList());
+
+    const QList<SmtpServer::Message> messages = server.messages();
+    QCOMPARE(messages.size(), 1);
+    const SmtpServer::Message& m = messages[0];
+    QCOMPARE(m.envelope, texts({"veritam@example.cz", "jana@example.cz", "petr@example.cz"}));
+    QCOMPARE(m.header("Subject"),
+             QStringLiteral("Veritam: 2 změny (parcela 123/4 Zahrada, jednotka 1520/7 Byt po "
+                            "rodičích)"));
+    QVERIFY(m.raw.contains("\r\nSubject: =?UTF-8?B?"));
+    QCOMPARE(m.header("Content-Type"), QStringLiteral("text/plain; charset=UTF-8"));
+    QCOMPARE(m.header("MIME-Version"), QStringLiteral("1.0"));
+    QVERIFY(QDateTime::fromString(m.header("Date"), Qt::RFC2822Date).isValid());
+    QVERIFY(m.header("Message-ID").endsWith(QStringLiteral("@example.cz>")));
+    QCOMPARE(m.text(),
+             QStringLiteral(
+                 "Kontrola 13. 12. 2026 8:01 našla změny:\r\n"
+                 "\r\n"
+                 "parcela 123/4 Zahrada\r\n"
+                 "  Co se změnilo: vlastníci, nové řízení V-1234/2026-101, přijato "
+                 "30. 11. 2026, V řízení\r\n"
+                 "  Snímek: /data/historie/parcely/parcela-id-1/2026.12.13,08.00.12.html\r\n"
+                 "\r\n"
+                 "jednotka 1520/7 Byt po rodičích\r\n"
+                 "  Co se změnilo: podíl\r\n"
+                 "  Snímek: /data/historie/jednotky/jednotka-id-3/2026.12.13,08.00.40.html\r\n"
+                 "\r\n"
+                 "Zkontrolováno záznamů: 5, změn: 2, nezdařilo se: 0.\r\n"));
+    QVERIFY(!QFile::exists(UnsentNotices::path(folder.path())));
+
+    // A run without news sends nothing, unless a daily sign of life is asked for.
+    QCOMPARE(sendRunNotice(folder.path(), RunNews{}), QStringList());
+    QCOMPARE(server.messages().size(), 1);
+    useMail(folder.path(), server, {{"vzdy", QStringLiteral("1")}});
+    if (secured)
+        useMail(folder.path(), server,
+                {{"vzdy", QStringLiteral("1")},
+                 {"smtp_tls", QStringLiteral("starttls")},
+                 {"smtp_uzivatel", QStringLiteral("veritam")},
+                 {"smtp_ca", server.caFile()}});
+    QCOMPARE(sendRunNotice(folder.path(), RunNews{}), QStringList());
+    QCOMPARE(server.messages().size(), 2);
+    QCOMPARE(server.messages()[1].header("Subject"), QStringLiteral("Veritam: kontrola bez změn"));
+}
+
+void TestNotice::failuresSayWhyAndKeepTheNotice_data() {
+    QTest::addColumn<SmtpServer::Options>("options");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a refused recipient")
+        << SmtpServer::Options{.refuse = QStringLiteral("petr@example.cz")} << QString()
+        << "odmítl příjemce";
+    QTest::newRow("a wrong password") << SmtpServer::Options{.user = QStringLiteral("veritam"),
+                                                             .password = QStringLiteral("jiné"),
+                                                             .tls = true}
+                                      << "tajné heslo"
+                                      << "odmítl přihlášení";
+    QTest::newRow("a server that never answers")
+        << SmtpServer::Options{.hang = true} << QString() << "neodpověděl do 1 s";
+}
+
+void TestNotice::failuresSayWhyAndKeepTheNotice() {
+    QFETCH(SmtpServer::Options, options);
+    QFETCH(QString, password);
+    QFETCH(QString, reason);
+    const SmtpServer server(options);
+    TempDataFolder folder;
+    // A server that hangs is given up after a second here (30 s is the default).
+    useMail(folder.path(), server, {{"cekani_s", options.hang ? QStringLiteral("1") : QString()}});
+    if (!password.isEmpty()) {
+        useMail(folder.path(), server,
+                {{"smtp_tls", QStringLiteral("starttls")},
+                 {"smtp_uzivatel", QStringLiteral("veritam")},
+                 {"smtp_ca", server.caFile()}});
+        NoticeSettings::savePassword(folder.path(), password);
+    }
+    const QStringList failed = sendRunNotice(folder.path(), twoChanges());
+    QVERIFY2(failed.join(u' ').contains(reason), qPrintable(failed.join(u'\n')));
+    QVERIFY2(failed.last().contains(QStringLiteral("oznameni-neodeslana.txt")),
+             qPrintable(failed.last()));
+    QVERIFY(UnsentNotices::read(folder.path())
+                .contains(QStringLiteral("Veritam: 2 změny (parcela 123/4 Zahrada")));
+
+    // The next run's notice, through a server that works, carries it; the file is emptied.
+    const SmtpServer working;
+    QFile::remove(PortalCredentials::settingsFile(folder.path()));
+    useMail(folder.path(), working);
+    RunNews quiet;
+    quiet.apiNotice = QStringLiteral("Klíč k API katastru platí jen do 20. 12. 2026.");
+    QCOMPARE(sendRunNotice(folder.path(), quiet), QStringList());
+    QCOMPARE(working.messages().size(), 1);
+    const QString text = working.messages()[0].text();
+    QVERIFY2(text.contains(QStringLiteral("Dříve neodeslaná oznámení:")) &&
+                 text.contains(QStringLiteral("Veritam: 2 změny (parcela 123/4 Zahrada")) &&
+                 text.contains(QStringLiteral("Klíč k API katastru platí jen do")),
+             qPrintable(text));
+    QVERIFY(!QFile::exists(UnsentNotices::path(folder.path())));
+}
+
+void TestNotice::pushGetsTitleAndText() {
+    LoopbackHttpServer receiver;
+    receiver.serve(QStringLiteral("/veritam"), "ok");
+    TempDataFolder folder;
+    IniFile::write(PortalCredentials::settingsFile(folder.path()), QStringLiteral("oznameni"),
+                   QStringLiteral("push_url"), receiver.url(QStringLiteral("/veritam")).toString());
+    QCOMPARE(sendRunNotice(folder.path(), twoChanges()), QStringList());
+    QCOMPARE(receiver.received.size(), 1);
+    const QByteArray request = receiver.received[0];
+    QVERIFY(request.startsWith("POST /veritam "));
+    const QByteArray head = request.left(request.indexOf("\r\n\r\n"));
+    QVERIFY(head.contains("\r\nContent-Type: text/plain; charset=utf-8"));
+    const qsizetype title = head.indexOf("\r\nTitle: ");
+    QVERIFY(title > 0);
+    const SmtpServer::Message asHeader{
+        "Title:" + head.mid(title + 8).split('\r').value(0) + "\r\n\r\n", {}};
+    QCOMPARE(asHeader.header("Title"),
+             QStringLiteral("Veritam: 2 změny (parcela 123/4 Zahrada, jednotka 1520/7 Byt po "
+                            "rodičích)"));
+    const QString body = QString::fromUtf8(request.mid(request.indexOf("\r\n\r\n") + 4));
+    QVERIFY(body.startsWith(QStringLiteral("Kontrola 13. 12. 2026 8:01 našla změny:\n")));
+    QVERIFY(body.contains(QStringLiteral("  Co se změnilo: podíl\n")));
+
+    // A receiver that refuses: said, and kept for the next notice.
+    receiver.serve(QStringLiteral("/veritam"), "no", 403);
+    const QStringList failed = sendRunNotice(folder.path(), twoChanges());
+    QVERIFY2(failed.join(u' ').contains(QStringLiteral("odpověděla HTTP 403")),
+             qPrintable(failed.join(u'\n')));
+    QVERIFY(QFile::exists(UnsentNotices::path(folder.path())));
+}
+
+QTEST_GUILESS_MAIN(TestNotice)
+#include "tst_Notice.moc"
