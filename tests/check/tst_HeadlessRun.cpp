@@ -4,6 +4,7 @@
 #include "ApiSimulator.h"
 #include "FileSystemLimits.h"
 #include "PortalSimulator.h"
+#include "SmtpServer.h"
 #include "TestSupport.h"
 
 #include "platform/CodePage1250.h"
@@ -91,6 +92,7 @@ private slots:
     void throughBothThePortalOnlyForWhatChanged();
     void theDaysLimitLeavesTheRestForTheNextRun();
     void windowLoginRunsOnlyOnALastingSession();
+    void noticesTellTheNewsByMail();
 
 private:
     Run run(const QString& dataFolder);
@@ -910,6 +912,60 @@ void TestHeadlessRun::windowLoginRunsOnlyOnALastingSession() {
                                  expired),
              qPrintable(both.lines.join(u'\n')));
     QVERIFY(objectPages(m_sim->requests()).isEmpty());
+}
+
+void TestHeadlessRun::noticesTellTheNewsByMail() {
+    const SmtpServer mail;
+    serve(world());
+    PreparedFolder prepared(true);
+    const QString folder = folderWithParcels(prepared);
+    const QString file = PortalCredentials::settingsFile(folder);
+    for (const auto& [key, value] : {std::pair{"smtp_server", QStringLiteral("127.0.0.1")},
+                                     std::pair{"smtp_port", QString::number(mail.port())},
+                                     std::pair{"smtp_tls", QStringLiteral("ne")},
+                                     std::pair{"prijemci", QStringLiteral("jana@example.cz")}})
+        IniFile::write(file, QStringLiteral("oznameni"), QString::fromLatin1(key), value);
+    const QStringList testNotice = {QStringLiteral("--test-notice"), QStringLiteral("--files"),
+                                    folder};
+    QCOMPARE(runProgram(testNotice).exitCode, 0);
+    QCOMPARE(mail.messages().size(), 1);
+    QCOMPARE(mail.messages()[0].header("Subject"), QStringLiteral("Veritam: zkušební zpráva"));
+
+    // The first values are news: one message naming the three parcels.
+    QCOMPARE(run(folder).exitCode, 1);
+    QCOMPARE(mail.messages().size(), 2);
+    QCOMPARE(mail.messages()[1].header("Subject"),
+             QStringLiteral("Veritam: 3 změny (parcela 345/6 Louka, parcela st. 12 Stavební, "
+                            "parcela 1021 Pole)"));
+    QVERIFY(mail.messages()[1].text().contains(QStringLiteral("  Snímek: ") + folder));
+    // Nothing changed: no message.
+    OpenedStore(folder).dm.MarkSeen(RecordKind::Parcel, std::nullopt);
+    QCOMPARE(run(folder).exitCode, 0);
+    QCOMPARE(mail.messages().size(), 2);
+    // The portal refuses the login: the refusal is news.
+    QJsonObject otherAccount = world();
+    otherAccount[QStringLiteral("account")] =
+        QJsonObject{{QStringLiteral("name"), QStringLiteral("jan")},
+                    {QStringLiteral("password"), QStringLiteral("jine")}};
+    serve(otherAccount);
+    QCOMPARE(run(folder).exitCode, 3);
+    QCOMPARE(mail.messages().size(), 3);
+    QCOMPARE(mail.messages()[2].header("Subject"),
+             QStringLiteral("Veritam: kontrola neproběhla celá"));
+    QVERIFY(
+        mail.messages()[2].text().contains(QStringLiteral("Portál katastru odmítl přihlášení")));
+
+    // A mail server gone: the run's status stays, the failure is said, the notice kept.
+    IniFile::write(file, QStringLiteral("oznameni"), QStringLiteral("smtp_port"),
+                   QStringLiteral("1"));
+    const Run unsent = run(folder);
+    QCOMPARE(unsent.exitCode, 3);
+    QVERIFY2(unsent.err.contains(QStringLiteral("Oznámení e-mailem se nepodařilo odeslat")),
+             qPrintable(unsent.err));
+    QVERIFY(unsent.lines.filter(QStringLiteral("Oznámení e-mailem se nepodařilo odeslat")).size() ==
+            1);
+    QVERIFY(QFile::exists(folder + QStringLiteral("oznameni-neodeslana.txt")));
+    QCOMPARE(runProgram(testNotice).exitCode, 1);
 }
 
 QTEST_GUILESS_MAIN(TestHeadlessRun)

@@ -132,7 +132,7 @@ void TestKeyring::initTestCase() {
     m_keyring = std::make_unique<PrivateKeyring>();
     QVERIFY(SecretStore::runs());
     m_sim = std::make_unique<PortalSimulator>(QJsonDocument::fromJson(R"({
-      "loginStep": false, "accountName": "jan", "accountPassword": "kůň a heslo",
+      "loginStep": false, "account": {"name": "jan", "password": "kůň a heslo"},
       "territories": [{"code": 602582, "name": "Benice"}],
       "objects": [{"kind": "parcel", "territory": 602582, "number": "1", "owners": [["A"]]}]})")
                                                   .object());
