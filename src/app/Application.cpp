@@ -17,6 +17,7 @@
 #include "settings/TApi_Form.h"
 #include "settings/TAuto_Form.h"
 #include "settings/TNastaveni_Form.h"
+#include "settings/TOznameni_Form.h"
 #include "settings/TUpozorneni_Form.h"
 #include "store/DatabaseError.h"
 #include "store/TDM1.h"
@@ -38,6 +39,7 @@ Application::Application(CommandLine commandLine, UserMessages& messages, bool f
     Nastaveni_Form = std::make_unique<TNastaveni_Form>(*DM1, m_messages);
     About_Form = std::make_unique<TAbout_Form>(m_settings.DataFolder, m_messages);
     Api_Form = std::make_unique<TApi_Form>(m_settings.DataFolder, m_messages);
+    Oznameni_Form = std::make_unique<TOznameni_Form>(m_settings.DataFolder, m_messages);
     Upozorneni_Form = std::make_unique<TUpozorneni_Form>(m_settings.DataFolder);
     // Automated use of the portal is at the user's own risk: the notice comes first.
     Portal->setBeforeFirstUse([this] {
@@ -68,8 +70,8 @@ Application::Application(CommandLine commandLine, UserMessages& messages, bool f
     Main_Form->centreOver(*Browser_Form);
     QObject::connect(Browser_Form.get(), &TBrowser_Form::captureRequested, Insert_Form.get(),
                      [this](RecordKind kind) { captureFromPortal(kind); });
-    Main_Form->attach({*DM1, *Browser_Form, *Portal, *About_Form, *Api_Form, *Upozorneni_Form,
-                       *Log_Form, *Auto_Form, *Insert_Form, *Zmeny_Form});
+    Main_Form->attach({*DM1, *Browser_Form, *Portal, *About_Form, *Api_Form, *Oznameni_Form,
+                       *Upozorneni_Form, *Log_Form, *Auto_Form, *Insert_Form, *Zmeny_Form});
 }
 
 Application::~Application() = default;

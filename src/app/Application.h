@@ -18,6 +18,7 @@ class TZmeny_Form;
 class TNastaveni_Form;
 class TAbout_Form;
 class TApi_Form;
+class TOznameni_Form;
 class TUpozorneni_Form;
 class TLog_Form;
 class TAuto_Form;
@@ -52,6 +53,7 @@ public:
     std::unique_ptr<TNastaveni_Form> Nastaveni_Form;
     std::unique_ptr<TAbout_Form> About_Form;
     std::unique_ptr<TApi_Form> Api_Form;
+    std::unique_ptr<TOznameni_Form> Oznameni_Form;
     std::unique_ptr<TUpozorneni_Form> Upozorneni_Form;
     std::unique_ptr<TLog_Form> Log_Form;
     std::unique_ptr<TAuto_Form> Auto_Form;

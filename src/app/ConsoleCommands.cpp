@@ -362,7 +362,7 @@ int testNotice(const CommandLine& commandLine) {
         printConsoleLine(stderr, QString::fromUtf8(e.what()));
         return 1;
     }
-    const QStringList failed = sendTestNotice(dataFolder);
+    const QStringList failed = sendTestNotice(NoticeSettings::load(dataFolder));
     for (const QString& line : failed)
         printConsoleLine(stderr, line);
     if (!failed.isEmpty())

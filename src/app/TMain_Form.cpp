@@ -21,6 +21,7 @@
 #include "settings/TAbout_Form.h"
 #include "settings/TApi_Form.h"
 #include "settings/TAuto_Form.h"
+#include "settings/TOznameni_Form.h"
 #include "settings/TUpozorneni_Form.h"
 #include "store/DatabaseError.h"
 #include "store/DatasetModel.h"
@@ -239,6 +240,12 @@ void TMain_Form::buildMenu() {
         centreOver(m_parts->api);
         m_parts->api.exec();
         showSourceNote();
+    });
+    settings->addAction(QStringLiteral("Oznámení e-mailem…"), this, [this] {
+        if (!m_parts)
+            return;
+        centreOver(m_parts->notices);
+        m_parts->notices.exec();
     });
     menuBar()->addAction(QStringLiteral("Upozornění !!!"), this, [this] {
         if (!m_parts)

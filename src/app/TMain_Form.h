@@ -21,6 +21,7 @@ class RecordGrid;
 class RecordListPanel;
 class TAbout_Form;
 class TApi_Form;
+class TOznameni_Form;
 class TAuto_Form;
 class TInsert_Form;
 class TZmeny_Form;
@@ -48,6 +49,7 @@ public:
         PortalSession& portal;
         TAbout_Form& about;
         TApi_Form& api;
+        TOznameni_Form& notices;
         TUpozorneni_Form& notice;
         TLog_Form& log;
         TAuto_Form& schedule;

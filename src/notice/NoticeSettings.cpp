@@ -41,7 +41,7 @@ int NoticeSettings::defaultPort(Tls tls) {
     return 587;
 }
 
-NoticeSettings NoticeSettings::load(const QString& dataFolder) {
+NoticeSettings NoticeSettings::load(const QString& dataFolder, Password password) {
     NoticeSettings s;
     if (dataFolder.isEmpty())
         return s;
@@ -68,9 +68,11 @@ NoticeSettings NoticeSettings::load(const QString& dataFolder) {
     const int seconds = value("cekani_s").toInt(&number);
     if (number && seconds > 0)
         s.timeLimit = std::chrono::seconds(seconds);
-    const KeptSecret::Read secret = keptPassword(dataFolder).read();
-    s.password = secret.secret;
-    s.passwordProblem = secret.problem;
+    if (password == Password::Read) {
+        const KeptSecret::Read secret = keptPassword(dataFolder).read();
+        s.password = secret.secret;
+        s.passwordProblem = secret.problem;
+    }
     return s;
 }
 

@@ -44,8 +44,9 @@ struct NoticeSettings {
     bool pushWanted() const { return !pushUrl.isEmpty(); }
     bool anyWanted() const { return mailWanted() || pushWanted(); }
 
-    /// Reads the password too, from the secret store where it lives.
-    static NoticeSettings load(const QString& dataFolder);
+    /// Reads the password too, from the secret store where it lives, unless told not to.
+    enum class Password { Read, Skip };
+    static NoticeSettings load(const QString& dataFolder, Password password = Password::Read);
     /// Writes everything but the password; the file becomes its owner's only. Throws
     /// IniWriteError.
     void save(const QString& dataFolder) const;

@@ -64,8 +64,7 @@ QStringList sendRunNotice(const QString& dataFolder, const RunNews& news) {
     return failed;
 }
 
-QStringList sendTestNotice(const QString& dataFolder) {
-    const NoticeSettings settings = NoticeSettings::load(dataFolder);
+QStringList sendTestNotice(const NoticeSettings& settings) {
     if (!settings.anyWanted())
         return {QStringLiteral("Není nastaven poštovní server s příjemci ani adresa pro "
                                "upozornění (Nastavení → Oznámení e-mailem…, nebo [oznameni] "

@@ -5,6 +5,7 @@
 
 namespace veritam {
 
+struct NoticeSettings;
 struct RunNews;
 
 /// The notice after an unattended run, as the data folder's settings ask: by e-mail and to
@@ -16,6 +17,6 @@ QStringList sendRunNotice(const QString& dataFolder, const RunNews& news);
 
 /// A test message through every way the settings name; returns what failed, a sentence
 /// each, or the missing settings.
-QStringList sendTestNotice(const QString& dataFolder);
+QStringList sendTestNotice(const NoticeSettings& settings);
 
 } // namespace veritam

@@ -44,8 +44,9 @@ public:
         m_bus.start(QStringLiteral("dbus-daemon"),
                     {QStringLiteral("--session"), QStringLiteral("--nofork"),
                      QStringLiteral("--print-address=1")});
-        if (!m_bus.waitForReadyRead(10000))
-            qFatal("dbus-daemon (Debian's dbus-daemon) did not start");
+        while (!m_bus.canReadLine())
+            if (!m_bus.waitForReadyRead(10000))
+                qFatal("dbus-daemon (Debian's dbus-daemon) did not start");
         const QByteArray address = m_bus.readLine().trimmed();
         qputenv("DBUS_SESSION_BUS_ADDRESS", address);
 

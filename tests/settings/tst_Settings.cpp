@@ -2,8 +2,10 @@
 #include "ApiSimulator.h"
 #include "FileSystemLimits.h"
 #include "LoopbackHttpServer.h"
+#include "SmtpServer.h"
 #include "TestSupport.h"
 
+#include "notice/NoticeSettings.h"
 #include "platform/IniFile.h"
 #include "portal/ApiSettings.h"
 #include "portal/CheckSettings.h"
@@ -11,17 +13,20 @@
 #include "settings/TAbout_Form.h"
 #include "settings/TApi_Form.h"
 #include "settings/TNastaveni_Form.h"
+#include "settings/TOznameni_Form.h"
 #include "settings/TUpozorneni_Form.h"
 #include "settings/UpdateCheck.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -34,6 +39,7 @@ private slots:
     void aboutShowsSavedNameNeverThePassword();
     void storedPasswordIsKeptMaskedAndForgotten();
     void apiKeyWindowChecksAndKeepsTheKey();
+    void noticeWindowKeepsTheSettingsAndTests();
     void failedSaveChangesNothing_data();
     void failedSaveChangesNothing();
     void reminderWhileLoginIsThePlaceholder();
@@ -125,6 +131,42 @@ void TestSettings::storedPasswordIsKeptMaskedAndForgotten() {
              QStringLiteral("okno"));
     QCOMPARE(PortalCredentials::loginWay(folder.path()), PortalCredentials::LoginWay::Window);
     QCOMPARE(account().name, QStringLiteral("novak"));
+}
+
+void TestSettings::noticeWindowKeepsTheSettingsAndTests() {
+    const SmtpServer mail;
+    TempDataFolder folder;
+    RecordingMessages messages;
+    TOznameni_Form form(folder.path(), messages);
+    form.show();
+    QCOMPARE(form.windowTitle(), QStringLiteral("Oznámení e-mailem"));
+    QCOMPARE(form.Port_Edit->value(), 587);
+    form.Server_Edit->setText(QStringLiteral("127.0.0.1"));
+    form.Ulozit_Button->click();
+    QCOMPARE(form.Stav_Label->text(), QStringLiteral("Zadejte alespoň jednoho příjemce."));
+
+    // "bez šifrování" puts its usual port; the user then types the server's own.
+    form.Zabezpeceni_Combo->setCurrentIndex(2);
+    emit form.Zabezpeceni_Combo->activated(2);
+    QCOMPARE(form.Port_Edit->value(), 25);
+    form.Port_Edit->setValue(mail.port());
+    form.Prijemci_Edit->setText(QStringLiteral("jana@example.cz"));
+    form.Zkouska_Button->click();
+    QCOMPARE(form.Stav_Label->text(),
+             QStringLiteral("Zkušební zpráva odeslána. Podívejte se, zda došla."));
+    QCOMPARE(mail.messages().size(), 1);
+    form.Ulozit_Button->click();
+    const NoticeSettings stored = NoticeSettings::load(folder.path());
+    QCOMPARE(stored.server, QStringLiteral("127.0.0.1"));
+    QCOMPARE(stored.port, mail.port());
+    QCOMPARE(stored.tls, NoticeSettings::Tls::None);
+    QCOMPARE(stored.recipients, QStringList{QStringLiteral("jana@example.cz")});
+
+    // A server that is not there: the reason, in Czech.
+    form.Port_Edit->setValue(1);
+    form.Zkouska_Button->click();
+    QVERIFY2(form.Stav_Label->text().contains(QStringLiteral("spojení odmítl")),
+             qPrintable(form.Stav_Label->text()));
 }
 
 void TestSettings::apiKeyWindowChecksAndKeepsTheKey() {

@@ -58,8 +58,10 @@ SmtpServer::SmtpServer(const Options& options) {
         arguments << QStringLiteral("--hang");
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QStringLiteral("/usr/bin/python3"), arguments);
-    if (!m_process.waitForReadyRead(20000))
-        qFatal("the mail server (Debian's python3-aiosmtpd) did not start");
+    // The line may come in pieces.
+    while (!m_process.canReadLine())
+        if (!m_process.waitForReadyRead(20000))
+            qFatal("the mail server (Debian's python3-aiosmtpd) did not start");
     const QByteArray line = m_process.readLine().trimmed();
     m_port = line.mid(line.lastIndexOf(' ') + 1).toInt();
     if (m_port <= 0)

@@ -19,10 +19,12 @@
 #include "portal/TBrowser_Form.h"
 #include "settings/TAbout_Form.h"
 #include "settings/TApi_Form.h"
+#include "settings/TOznameni_Form.h"
 #include "settings/TUpozorneni_Form.h"
 #include "store/TDM1.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -31,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -214,6 +217,21 @@ int main(int argc, char* argv[]) {
     whileOpen(
         *app.Api_Form, out + QStringLiteral("api-klic.png"), [&] { app.Api_Form->exec(); },
         [] { return true; }, [&] { app.Api_Form->Overit_Button->click(); });
+
+    // Where the news of an automatic run goes: a mailbox at a common provider.
+    whileOpen(
+        *app.Oznameni_Form, out + QStringLiteral("oznameni.png"),
+        [&] { app.Oznameni_Form->exec(); }, [] { return true; },
+        [&] {
+            TOznameni_Form& f = *app.Oznameni_Form;
+            f.Server_Edit->setText(QStringLiteral("smtp.seznam.cz"));
+            f.Zabezpeceni_Combo->setCurrentIndex(1);
+            f.Port_Edit->setValue(465);
+            f.Uzivatel_Edit->setText(QStringLiteral("jan.novak@seznam.cz"));
+            f.Heslo_Edit->setText(QStringLiteral("heslo"));
+            f.Prijemci_Edit->setText(QStringLiteral("jan.novak@seznam.cz, eva.novakova@email.cz"));
+            f.Push_Edit->setText(QStringLiteral("https://ntfy.sh/veritam-novak"));
+        });
 
     // The account window with a stored password, and the notice before the first portal use.
     whileOpen(*app.About_Form, out + QStringLiteral("prihlaseni.png"),
