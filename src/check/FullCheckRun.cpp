@@ -135,6 +135,9 @@ void FullCheckRun::Kontrola_ButtonClick() {
     }
     m_window.addLogLine(InterruptRequested ? LogLines::runInterrupted(m_tally.checked)
                                            : LogLines::runEnded());
+    // While the controls are still locked: a notice may wait for its server.
+    if (m_autoRunActive && onAutomaticRunEnded)
+        onAutomaticRunEnded();
     m_window.setCheckButtonCaption(QStringLiteral("Zkontrolovat záznamy"));
     m_window.ZapnoutOvladaciZarizeni(true);
     m_running = false;
@@ -142,8 +145,6 @@ void FullCheckRun::Kontrola_ButtonClick() {
     m_apiStep.reset();
     m_api.reset();
     operation.reset();
-    if (m_autoRunActive && onAutomaticRunEnded)
-        onAutomaticRunEnded();
     QStringList errors;
     if (!m_tally.refusal.isEmpty() && !m_tally.refusalTold)
         errors.append(QStringLiteral("Kontrola byla ukončena. ") + m_tally.refusal);
