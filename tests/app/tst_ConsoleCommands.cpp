@@ -2,6 +2,7 @@
 #include "ApiSimulator.h"
 #include "TestSupport.h"
 
+#include "notice/NoticeSettings.h"
 #include "portal/ApiSettings.h"
 
 #include "store/Schema.h"
@@ -95,6 +96,7 @@ private slots:
     void deeplyNestedPageStaysWithinItsMemory();
     void apiKeyIsStoredOnlyOnceTheApiTakesIt_data();
     void apiKeyIsStoredOnlyOnceTheApiTakesIt();
+    void noticePasswordIsStoredFromStandardInput();
 };
 
 void TestConsoleCommands::helpAndVersion() {
@@ -331,6 +333,24 @@ void TestConsoleCommands::apiKeyIsStoredOnlyOnceTheApiTakesIt() {
     QVERIFY2(printed.startsWith(said), qPrintable(run.out + run.err));
     QCOMPARE(ApiSettings::load(folder.path()).key,
              status == 0 ? QStringLiteral("klic-api") : QString());
+}
+
+void TestConsoleCommands::noticePasswordIsStoredFromStandardInput() {
+    TempDataFolder folder;
+    const QStringList arguments{QStringLiteral("--notice-password"), QStringLiteral("--files"),
+                                folder.path()};
+    const Run empty = runVeritam(arguments, RLIM_INFINITY, QByteArray());
+    QCOMPARE(empty.exitCode, 1);
+    QVERIFY2(empty.err.startsWith(QStringLiteral("Na standardním vstupu chybí heslo")),
+             qPrintable(empty.err));
+    const Run stored = runVeritam(arguments, RLIM_INFINITY, "kůň 2\n");
+    QCOMPARE(stored.exitCode, 0);
+    QCOMPARE(NoticeSettings::load(folder.path()).password, QStringLiteral("kůň 2"));
+    // Without a mail server named, the test message says what to set.
+    const Run test =
+        runVeritam({QStringLiteral("--test-notice"), QStringLiteral("--files"), folder.path()});
+    QCOMPARE(test.exitCode, 1);
+    QVERIFY2(test.err.contains(QStringLiteral("[oznameni]")), qPrintable(test.err));
 }
 
 QTEST_GUILESS_MAIN(TestConsoleCommands)
