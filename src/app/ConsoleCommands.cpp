@@ -293,15 +293,21 @@ int importCodeLists(const CommandLine& commandLine) {
     return 1;
 }
 
-/// Reads the API key from standard input, checks it with the API and stores it.
-int apiKey(const CommandLine& commandLine) {
-    QString dataFolder;
+/// The data folder the command line names, else the default; a missing home folder is said.
+std::optional<QString> dataFolderOrSaid(const CommandLine& commandLine) {
     try {
-        dataFolder = dataFolderOf(commandLine);
+        return dataFolderOf(commandLine);
     } catch (const NoDataHomeError& e) {
         printConsoleLine(stderr, QString::fromUtf8(e.what()));
-        return 1;
+        return std::nullopt;
     }
+}
+
+/// Reads the API key from standard input, checks it with the API and stores it.
+int apiKey(const CommandLine& commandLine) {
+    const std::optional<QString> dataFolder = dataFolderOrSaid(commandLine);
+    if (!dataFolder)
+        return 1;
     QTextStream input(stdin);
     const QString key = input.readLine().trimmed();
     if (key.isEmpty()) {
@@ -309,13 +315,13 @@ int apiKey(const CommandLine& commandLine) {
                                                 "echo KLÍČ | veritam --api-key"));
         return 1;
     }
-    ApiSettings settings = ApiSettings::load(dataFolder);
+    ApiSettings settings = ApiSettings::load(*dataFolder);
     settings.key = key;
     try {
         ApiClient client(settings);
         const ApiAccount account = client.account();
-        FirstStart::prepareDataFolder(dataFolder);
-        ApiSettings::saveKey(dataFolder, key);
+        FirstStart::prepareDataFolder(*dataFolder);
+        ApiSettings::saveKey(*dataFolder, key);
         printConsoleLine(stdout, QStringLiteral("Klíč platí a je uložen. ") + account.text());
         return 0;
     } catch (const ApiError& e) {
@@ -328,13 +334,9 @@ int apiKey(const CommandLine& commandLine) {
 
 /// Reads the mail server's password from standard input and stores it.
 int noticePassword(const CommandLine& commandLine) {
-    QString dataFolder;
-    try {
-        dataFolder = dataFolderOf(commandLine);
-    } catch (const NoDataHomeError& e) {
-        printConsoleLine(stderr, QString::fromUtf8(e.what()));
+    const std::optional<QString> dataFolder = dataFolderOrSaid(commandLine);
+    if (!dataFolder)
         return 1;
-    }
     QTextStream input(stdin);
     const QString password = input.readLine();
     if (password.isEmpty()) {
@@ -343,8 +345,8 @@ int noticePassword(const CommandLine& commandLine) {
         return 1;
     }
     try {
-        FirstStart::prepareDataFolder(dataFolder);
-        NoticeSettings::savePassword(dataFolder, password);
+        FirstStart::prepareDataFolder(*dataFolder);
+        NoticeSettings::savePassword(*dataFolder, password);
     } catch (const IniWriteError& e) {
         printConsoleLine(stderr, e.message());
         return 1;
@@ -355,14 +357,10 @@ int noticePassword(const CommandLine& commandLine) {
 
 /// Sends the test notice by every way the settings name.
 int testNotice(const CommandLine& commandLine) {
-    QString dataFolder;
-    try {
-        dataFolder = dataFolderOf(commandLine);
-    } catch (const NoDataHomeError& e) {
-        printConsoleLine(stderr, QString::fromUtf8(e.what()));
+    const std::optional<QString> dataFolder = dataFolderOrSaid(commandLine);
+    if (!dataFolder)
         return 1;
-    }
-    const QStringList failed = sendTestNotice(NoticeSettings::load(dataFolder));
+    const QStringList failed = sendTestNotice(NoticeSettings::load(*dataFolder));
     for (const QString& line : failed)
         printConsoleLine(stderr, line);
     if (!failed.isEmpty())
