@@ -142,6 +142,9 @@ void TestNotice::failuresSayWhyAndKeepTheNotice_data() {
                                       << "odmítl přihlášení";
     QTest::newRow("a server that never answers")
         << SmtpServer::Options{.hang = true} << QString() << "neodpověděl do 1 s";
+    QTest::newRow("STARTTLS asked of a server without it")
+        << SmtpServer::Options{} << "tajné heslo"
+        << "Zabezpečené spojení (TLS) se serverem 127.0.0.1 se nepodařilo navázat";
 }
 
 void TestNotice::failuresSayWhyAndKeepTheNotice() {
