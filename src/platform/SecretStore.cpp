@@ -108,6 +108,10 @@ Answer remove(const QString& name) {
 }
 
 QString refusalText(const Answer& answer, const QString& remedy) {
+    if (answer.result == Answer::Result::NoService)
+        return QStringLiteral("Heslo je uloženo v klíčence systému, která teď není dostupná "
+                              "(program běží mimo přihlášení uživatele?). %1")
+            .arg(remedy);
     return QStringLiteral("Klíčenka systému heslo nevydala (je zamčená, nebo přístup odmítla%1). "
                           "%2")
         .arg(answer.detail.isEmpty() ? QString() : QStringLiteral(": ") + answer.detail, remedy);

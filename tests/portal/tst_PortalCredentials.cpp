@@ -19,6 +19,7 @@ private slots:
     void savesExactlyTheSpecifiedBytes();
     void lineEndPasswordsReadBackExactly_data();
     void lineEndPasswordsReadBackExactly();
+    void keyringOutOfReachIsToldNeverAnEmptyPassword();
 };
 
 void TestPortalCredentials::scrambleIsItsOwnInverse() {
@@ -76,6 +77,19 @@ void TestPortalCredentials::lineEndPasswordsReadBackExactly() {
     QCOMPARE(IniFile::read(PortalCredentials::settingsFile(dir.path()), QStringLiteral("cuzk"),
                            QStringLiteral("heslo_hex")),
              QString());
+}
+
+void TestPortalCredentials::keyringOutOfReachIsToldNeverAnEmptyPassword() {
+    // The password went into a keyring at an earlier start; this process reaches none.
+    TempDataFolder dir;
+    writeFile(PortalCredentials::settingsFile(dir.path()),
+              "[cuzk]\r\njmeno=novak\r\nheslo_v_klicence=1\r\n");
+    QVERIFY(PortalCredentials::hasPassword(dir.path()));
+    const auto account = PortalCredentials::read(dir.path());
+    QCOMPARE(account.password, QString());
+    QVERIFY2(account.problem.startsWith(QStringLiteral("Heslo je uloženo v klíčence systému, "
+                                                       "která teď není dostupná")),
+             qPrintable(account.problem));
 }
 
 QTEST_APPLESS_MAIN(TestPortalCredentials)
