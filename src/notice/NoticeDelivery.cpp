@@ -4,10 +4,9 @@
 
 #include <curl/curl.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
-#include <QEventLoop>
 #include <QHostAddress>
-#include <QTimer>
 #include <QUrl>
 
 #include <cstring>
@@ -46,11 +45,9 @@ void append(List& list, const QByteArray& item) {
 CURLcode perform(CURL* curl) {
     std::future<CURLcode> done =
         std::async(std::launch::async, [curl] { return curl_easy_perform(curl); });
-    while (done.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
-        QEventLoop loop;
-        QTimer::singleShot(50, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+    // Also while the program is ending, when no event loop would run any more.
+    while (done.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+        QCoreApplication::processEvents();
     return done.get();
 }
 

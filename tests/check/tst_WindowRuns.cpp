@@ -1,4 +1,5 @@
 // The check runs from the main window, with the real browser against the simulator.
+#include "LoopbackHttpServer.h"
 #include "PortalSimulator.h"
 #include "TestSupport.h"
 
@@ -8,6 +9,7 @@
 #include "entry/RecordGrid.h"
 #include "entry/TInsert_Form.h"
 #include "history/TZmeny_Form.h"
+#include "platform/IniFile.h"
 #include "portal/BrowserSession.h"
 #include "portal/PortalCredentials.h"
 #include "portal/TBrowser_Form.h"
@@ -379,6 +381,11 @@ void TestWindowRuns::captureFillsANewRecordFromThePortalPage() {
 }
 
 void TestWindowRuns::automaticRunIsSeenAndClosingEndsIt() {
+    // Its news goes to a push address.
+    LoopbackHttpServer push;
+    push.serve(QStringLiteral("/veritam"), "ok");
+    IniFile::write(PortalCredentials::settingsFile(m_folder->path()), QStringLiteral("oznameni"),
+                   QStringLiteral("push_url"), push.url(QStringLiteral("/veritam")).toString());
     // The program as the daily task starts it: the run begins once the window is up.
     m_app = std::make_unique<Application>(
         CommandLine({QStringLiteral("/autoload"), QStringLiteral("--files"), m_folder->path()}),
@@ -405,6 +412,9 @@ void TestWindowRuns::automaticRunIsSeenAndClosingEndsIt() {
     QVERIFY(searches(*m_sim, "/VyberParcelu/Parcela/InformaceO") <= 2);
     QCOMPARE(searches(*m_sim, "/VyberBudovu/Stavba/InformaceO"), 0);
     QVERIFY(form.Log_Memo->toPlainText().contains(QStringLiteral("KONTROLA PŘERUŠENA")));
+    // The first parcel's first values are news, told once.
+    QCOMPARE(push.received.size(), 1);
+    QVERIFY(push.received[0].contains("parcela 1"));
 }
 
 int main(int argc, char* argv[]) {
