@@ -256,15 +256,7 @@ CheckStep* FullCheckRun::portalStep() {
     if (login->result == CheckOutcome::Result::Interrupted)
         InterruptRequested = true;
     if (login->result == CheckOutcome::Result::Refused) {
-        if (m_settings.source == CheckSettings::Source::Both) {
-            // The API goes on; the portal is asked no more.
-            m_tally.portalRefusal = login->cause;
-            m_window.addLogLine(QStringLiteral("Portál odmítl, další záznamy se kontrolují jen "
-                                               "přes API: ") +
-                                login->cause);
-        } else {
-            refuse(login->cause, login->told);
-        }
+        refusePortal(login->cause, login->told);
     }
     return nullptr;
 }
@@ -395,13 +387,22 @@ bool FullCheckRun::handle(const WatchedRecord& record, const CheckOutcome& outco
     case CheckOutcome::Result::Refused:
         if (throughApi)
             m_tally.apiStopped = outcome.cause;
-        else if (m_settings.source == CheckSettings::Source::Both)
-            m_tally.portalRefusal = outcome.cause;
         else
-            refuse(outcome.cause, outcome.told);
+            refusePortal(outcome.cause, outcome.told);
         return false;
     }
     return false;
+}
+
+void FullCheckRun::refusePortal(const QString& why, bool told) {
+    if (m_settings.source != CheckSettings::Source::Both) {
+        refuse(why, told);
+        return;
+    }
+    // The API goes on; the portal is asked no more.
+    m_tally.portalRefusal = why;
+    m_window.addLogLine(
+        QStringLiteral("Portál odmítl, další záznamy se kontrolují jen přes API: ") + why);
 }
 
 void FullCheckRun::fail(const WatchedRecord& record, const QString& cause) {

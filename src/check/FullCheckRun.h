@@ -90,6 +90,9 @@ private:
     }
     /// Ends the run at a refusal; `told`: the user has been told already.
     void refuse(const QString& why, bool told = false);
+    /// The portal refused: through both sources the API goes on (the run log says so),
+    /// else the run ends.
+    void refusePortal(const QString& why, bool told);
     /// Prepares the API: its key, the day's calls left, the records they reach.
     void startApi();
     void pass(RecordKind kind);

@@ -753,6 +753,19 @@ void TestHeadlessRun::throughBothThePortalOnlyForWhatChanged() {
     QCOMPARE(objectPages(m_sim->requests()), texts({"přímo 1000001", "hledání", "pkn"}));
     QCOMPARE(third.lines.last(),
              QStringLiteral("Změna u parcely p. č. 345 / 6, vlastní označení Louka: vlastníci"));
+
+    // The traffic protection on an object's page ends the portal's part, said in the log;
+    // the API's part goes on.
+    serve(withObjectFault(world(), QStringLiteral("st"), QStringLiteral("protection")));
+    OpenedStore(folder).exec(QStringLiteral("UPDATE parcely SET portal_kontrola = NULL"));
+    const Run protected_ = run(folder);
+    QCOMPARE(protected_.exitCode, 3);
+    QCOMPARE(protected_.lines
+                 .filter(QStringLiteral("Portál odmítl, další záznamy se kontrolují "
+                                        "jen přes API: "))
+                 .size(),
+             1);
+    QCOMPARE(protected_.lines.filter(QStringLiteral("Načteno z API katastru.")).size(), 3);
 }
 
 void TestHeadlessRun::theDaysLimitLeavesTheRestForTheNextRun() {
