@@ -29,6 +29,11 @@ struct Markers {
         {QStringLiteral("Informace o jednotce"), RecordKind::Unit}};
     /// Titles of the traffic protection's page.
     QStringList protectionTitles{QStringLiteral("Omezení přístupu")};
+    /// The attributes' label cells whose values are sections.
+    std::vector<AttributeLabel> attributeLabels{
+        {Section::Area, QStringLiteral("Výměra [m2]:"), 0, true},
+        {Section::Share, QStringLiteral("Podíl na společných částech domu a pozemku:"), 8, true},
+        {Section::TitleDeed, QStringLiteral("Číslo LV:"), 0, false}};
     /// The class of the paragraph naming the pending proceedings.
     QString proceedingsClass = QStringLiteral("plomba");
     /// Words in the id or class of the element that carries a search form's message
@@ -148,6 +153,10 @@ PageKind recognisePage(const ParsedPage& page) {
     if (!signs.sections.empty())
         return PageKind::InformationWithoutOwners;
     return object ? PageKind::Incomplete : PageKind::Other;
+}
+
+const std::vector<AttributeLabel>& attributeLabels() {
+    return markers().attributeLabels;
 }
 
 bool showsLoggedIn(const ParsedPage& page) {

@@ -30,6 +30,23 @@ enum class PageKind {
 PageKind recognisePage(const ParsedPage& page);
 PageKind recognisePage(const QString& markup);
 
+/// A label cell of an information page's attributes and where its value lies: in the element
+/// right after it, or (`wrapped`) in the one after that, as the portal wraps the area and the
+/// share in a further element.
+struct AttributeLabel {
+    Section section;
+    QString text;      ///< as the portal writes it
+    qsizetype matched; ///< the first characters that identify it (the share's label varies);
+                       ///< 0: the whole text
+    bool wrapped;
+
+    bool labels(const QString& cellText) const {
+        return matched == 0 ? cellText == text : cellText.left(matched) == text.left(matched);
+    }
+};
+/// The area, the share and the title deed's number.
+const std::vector<AttributeLabel>& attributeLabels();
+
 /// Whether the page's header shows the visitor logged in (its logout link).
 bool showsLoggedIn(const ParsedPage& page);
 

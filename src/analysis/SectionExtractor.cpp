@@ -47,10 +47,6 @@ QString namesIn(ParsedPage::Element e) {
 
 TParseKatastr ExtractSections(const ParsedPage& page) {
     const std::vector<ParsedPage::Element>& elements = page.elements();
-    static const QString area = QStringLiteral("Výměra [m2]:");
-    static const QString share = QStringLiteral("Podíl na");
-    static const QString titleDeed = QStringLiteral("Číslo LV:");
-
     // The last match in document order wins; only its value is read, so that a page
     // repeating a label does not make the reading grow with the square of its size.
     struct Match {
@@ -63,12 +59,10 @@ TParseKatastr ExtractSections(const ParsedPage& page) {
         const ParsedPage::Element e = elements[i];
         if (ParsedPage::isLabelCell(e)) {
             const QString text = ParsedPage::labelText(e);
-            if (text == area)
-                last[static_cast<std::size_t>(Section::Area)] = Match{i + 2, text};
-            if (text.left(8) == share)
-                last[static_cast<std::size_t>(Section::Share)] = Match{i + 2, text};
-            if (text == titleDeed)
-                last[static_cast<std::size_t>(Section::TitleDeed)] = Match{i + 1, text};
+            for (const AttributeLabel& label : attributeLabels())
+                if (label.labels(text))
+                    last[static_cast<std::size_t>(label.section)] =
+                        Match{i + (label.wrapped ? 2 : 1), text};
         } else if (const std::optional<Section> s = sectionOfHeading(e)) {
             last[static_cast<std::size_t>(*s)] = Match{i + 1, ParsedPage::labelText(e)};
         } else if (isProceedingsNotice(e)) {

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace veritam {
 
 namespace {
@@ -14,10 +16,25 @@ QString escaped(const QString& text) {
     return text.toHtmlEscaped();
 }
 
-/// A label cell with its value one element further on, as the portal's area and share.
-QString wrappedLabel(const QString& label, const QString& value) {
-    return QStringLiteral("<tr><td class=\"nazev\">%1</td><td><strong>%2</strong></td></tr>\n")
-        .arg(escaped(label), escaped(value));
+/// An attribute's row as the portal writes it, so that the extractor reads it back.
+QString attributeRow(const AttributeLabel& label, const QString& value) {
+    const QString shown =
+        label.wrapped ? QStringLiteral("<strong>%1</strong>").arg(escaped(value)) : escaped(value);
+    return QStringLiteral("<tr><td class=\"nazev\">%1</td><td>%2</td></tr>\n")
+        .arg(escaped(label.text), shown);
+}
+
+QString attributeValue(const ApiObject& object, Section section) {
+    switch (section) {
+    case Section::Area:
+        return object.area;
+    case Section::Share:
+        return object.share;
+    case Section::TitleDeed:
+        return object.lv;
+    default:
+        return {};
+    }
 }
 
 } // namespace
@@ -26,13 +43,9 @@ QString ApiPage(RecordKind kind, const ApiObject& object, const std::vector<Sect
                 const std::map<QString, QString>& notes) {
     const QString heading = objectHeading(kind);
     QString labels;
-    if (kind == RecordKind::Parcel)
-        labels += wrappedLabel(QStringLiteral("Výměra [m2]:"), object.area);
-    if (kind == RecordKind::Unit)
-        labels += wrappedLabel(QStringLiteral("Podíl na společných částech domu a pozemku:"),
-                               object.share);
-    labels += QStringLiteral("<tr><td class=\"nazev\">Číslo LV:</td><td>%1</td></tr>\n")
-                  .arg(escaped(object.lv));
+    for (const AttributeLabel& label : attributeLabels())
+        if (std::ranges::find(given, label.section) != given.end())
+            labels += attributeRow(label, attributeValue(object, label.section));
     QStringList pending;
     for (const ApiProceedingRef& p : object.proceedings) {
         const auto note = notes.find(p.number);
