@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QWebEngineView>
 
+#include <memory>
+
 namespace veritam {
 
 namespace {
@@ -55,13 +57,18 @@ LoginOutcome PortalLogin(PortalBrowser& browser, const QString& dataFolder) {
     browser.PageLoaded = false;
     browser.Navigate(portal.loginPage());
     browser.WaitForPage();
+    const auto shown = [&browser] {
+        return std::make_unique<const ParsedPage>(DomRoutines::DocumentMarkup(browser));
+    };
+    std::unique_ptr<const ParsedPage> shownPage = shown();
     // The browser's profile lasts: a login of an earlier start may still hold, and the login
     // address may send such a visitor on to the viewer.
-    if (portal.isPortal(browser.view().url()) &&
-        showsLoggedIn(ParsedPage(DomRoutines::DocumentMarkup(browser))))
+    if (portal.isPortal(browser.view().url()) && showsLoggedIn(*shownPage))
         return LoginOutcome::LoggedIn;
-    if (DomRoutines::ClickElementById(browser, QStringLiteral("dpSubmitBtn")))
+    if (DomRoutines::ClickElementById(browser, QStringLiteral("dpSubmitBtn"))) {
         browser.WaitForPage();
+        shownPage = shown();
+    }
 
     // The credentials go into the login host's own form and to the portal alone; a page
     // that a redirect brought from elsewhere gets nothing.
@@ -72,7 +79,7 @@ LoginOutcome PortalLogin(PortalBrowser& browser, const QString& dataFolder) {
                                          "přihlašovací údaje nebyly odeslány.")
                               .arg((portal.isLoginHost(page) ? action : page).toDisplayString()),
                           PortalError::Cause::Refused);
-    if (recognisePage(DomRoutines::DocumentMarkup(browser)) != PageKind::LoggedOut)
+    if (recognisePage(*shownPage) != PageKind::LoggedOut)
         throw PortalError(QStringLiteral("Portál nenabídl přihlašovací formulář (stránka %1).")
                               .arg(page.toDisplayString()),
                           PortalError::Cause::Refused);
