@@ -41,6 +41,14 @@ int NoticeSettings::defaultPort(Tls tls) {
     return 587;
 }
 
+QStringList NoticeSettings::recipientList(const QString& text) {
+    QStringList recipients;
+    for (const QString& recipient : text.split(u',', Qt::SkipEmptyParts))
+        if (!recipient.trimmed().isEmpty())
+            recipients.append(recipient.trimmed());
+    return recipients;
+}
+
 NoticeSettings NoticeSettings::load(const QString& dataFolder, Password password) {
     NoticeSettings s;
     if (dataFolder.isEmpty())
@@ -60,9 +68,7 @@ NoticeSettings NoticeSettings::load(const QString& dataFolder, Password password
     s.user = value("smtp_uzivatel");
     s.caFile = value("smtp_ca");
     s.sender = value("odesilatel");
-    for (const QString& recipient : value("prijemci").split(u',', Qt::SkipEmptyParts))
-        if (!recipient.trimmed().isEmpty())
-            s.recipients.append(recipient.trimmed());
+    s.recipients = recipientList(value("prijemci"));
     s.pushUrl = value("push_url");
     s.always = value("vzdy") == QLatin1String("1");
     const int seconds = value("cekani_s").toInt(&number);

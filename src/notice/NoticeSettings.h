@@ -52,6 +52,8 @@ struct NoticeSettings {
     void save(const QString& dataFolder) const;
 
     static int defaultPort(Tls tls);
+    /// The addresses of a comma-separated list, blanks around them dropped.
+    static QStringList recipientList(const QString& text);
 
     static bool hasPassword(const QString& dataFolder);
     /// Throws IniWriteError.

@@ -111,7 +111,6 @@ TOznameni_Form::TOznameni_Form(const QString& dataFolder, UserMessages& messages
     connect(SmazatHeslo_Button, &QPushButton::clicked, this,
             &TOznameni_Form::SmazatHeslo_ButtonClick);
     resize(560, sizeHint().height());
-    showStored();
 }
 
 void TOznameni_Form::showEvent(QShowEvent* event) {
@@ -148,10 +147,7 @@ NoticeSettings TOznameni_Form::fromFields() const {
     s.tls = kTlsModes[Zabezpeceni_Combo->currentIndex()];
     s.user = Uzivatel_Edit->text().trimmed();
     s.sender = Odesilatel_Edit->text().trimmed();
-    s.recipients.clear();
-    for (const QString& recipient : Prijemci_Edit->text().split(u',', Qt::SkipEmptyParts))
-        if (!recipient.trimmed().isEmpty())
-            s.recipients.append(recipient.trimmed());
+    s.recipients = NoticeSettings::recipientList(Prijemci_Edit->text());
     s.pushUrl = Push_Edit->text().trimmed();
     s.always = Vzdy_Check->isChecked();
     return s;
