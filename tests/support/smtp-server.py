@@ -58,7 +58,7 @@ async def main():
 
     if args.hang:
         async def silent(reader, writer):
-            await asyncio.sleep(3600)
+            await reader.read()  # until the client gives up
         server = await asyncio.start_server(silent, "127.0.0.1", 0)
     else:
         context = None
