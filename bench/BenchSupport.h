@@ -9,7 +9,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 
 #include <QElapsedTimer>
@@ -66,14 +70,40 @@ inline QString codeListFolder() {
     return folder;
 }
 
+/// The simulators' state for a benchmark: the territory Benice, `objects` and the keys of
+/// `more`, written into `folder`; returns the file's path.
+inline QString writeState(const QString& folder, const QJsonArray& objects, QJsonObject more = {}) {
+    more.insert(QStringLiteral("territories"),
+                QJsonArray{QJsonObject{{QStringLiteral("code"), 602582},
+                                       {QStringLiteral("name"), QStringLiteral("Benice")}}});
+    more.insert(QStringLiteral("objects"), objects);
+    QFile state(folder + QStringLiteral("state.json"));
+    if (!state.open(QIODevice::WriteOnly) || state.write(QJsonDocument(more).toJson()) < 0)
+        qFatal("cannot write the simulator's state");
+    return state.fileName();
+}
+
+/// Starts one of the build's simulators ("veritam-portal-sim", "veritam-api-sim") on
+/// `statePath` with `more` arguments; returns its port, 0 when it does not start.
+inline int startSimulatorProgram(QProcess& simulator, const char* program, const QString& statePath,
+                                 const QStringList& more = {}) {
+    simulator.start(
+        QCoreApplication::applicationDirPath() + u'/' + QString::fromLatin1(program),
+        QStringList{QStringLiteral("--state"), statePath, QStringLiteral("--until-stdin-closes")} +
+            more);
+    // Its first line says the port; it may come in pieces.
+    while (!simulator.canReadLine())
+        if (!simulator.waitForReadyRead(10000))
+            return 0;
+    return QString::fromUtf8(simulator.readLine()).section(u' ', 2).trimmed().toInt();
+}
+
 /// Starts the portal simulator on `statePath` and points the program's portal addresses
 /// at it. Returns false when it does not start.
 inline bool startSimulator(QProcess& simulator, const QString& statePath) {
-    simulator.start(QCoreApplication::applicationDirPath() + QStringLiteral("/veritam-portal-sim"),
-                    {QStringLiteral("--state"), statePath, QStringLiteral("--until-stdin-closes")});
-    if (!simulator.waitForReadyRead(10000))
+    const int port = startSimulatorProgram(simulator, "veritam-portal-sim", statePath);
+    if (port == 0)
         return false;
-    const int port = QString::fromUtf8(simulator.readLine()).section(u' ', 2).trimmed().toInt();
     qputenv("VERITAM_PORTAL_VIEWER",
             QStringLiteral("http://nahlizeni.portal.test:%1").arg(port).toUtf8());
     qputenv("VERITAM_PORTAL_LOGIN",

@@ -56,26 +56,16 @@ int main(int argc, char* argv[]) {
              QJsonArray{QJsonArray{QStringLiteral("Památková zóna")}}},
             {QStringLiteral("proceedings"),
              n % 50 == 0 ? QJsonArray{QStringLiteral("V-%1/2026-101").arg(n)} : QJsonArray{}}});
-    QFile state(folder + QStringLiteral("state.json"));
-    state.open(QIODevice::WriteOnly);
-    state.write(
-        QJsonDocument(
-            QJsonObject{
-                {QStringLiteral("territories"),
-                 QJsonArray{QJsonObject{{QStringLiteral("code"), 602582},
-                                        {QStringLiteral("name"), QStringLiteral("Benice")}}}},
-                {QStringLiteral("api"), QJsonObject{{QStringLiteral("limit"), 100000}}},
-                {QStringLiteral("objects"), objects}})
-            .toJson());
-    state.close();
     const QString log = folder + QStringLiteral("api.log");
     QProcess simulator;
-    simulator.start(QCoreApplication::applicationDirPath() + QStringLiteral("/veritam-api-sim"),
-                    {QStringLiteral("--state"), state.fileName(), QStringLiteral("--log"), log,
-                     QStringLiteral("--until-stdin-closes")});
-    if (!simulator.waitForReadyRead(10000))
+    const int port = bench::startSimulatorProgram(
+        simulator, "veritam-api-sim",
+        bench::writeState(
+            folder, objects,
+            {{QStringLiteral("api"), QJsonObject{{QStringLiteral("limit"), 100000}}}}),
+        {QStringLiteral("--log"), log});
+    if (port == 0)
         return 1;
-    const int port = QString::fromUtf8(simulator.readLine()).section(u' ', 2).trimmed().toInt();
     qputenv("VERITAM_API_URL", QStringLiteral("http://127.0.0.1:%1").arg(port).toUtf8());
 
     bench::createParcels(folder, kObjects);

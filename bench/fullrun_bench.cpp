@@ -88,18 +88,9 @@ int main(int argc, char* argv[]) {
             {QStringLiteral("area"), QString::number(100 + n)},
             {QStringLiteral("owners"),
              QJsonArray{QJsonArray{QStringLiteral("Vlastník %1").arg(n), QStringLiteral("1/1")}}}});
-    QFile state(folder + QStringLiteral("state.json"));
-    state.open(QIODevice::WriteOnly);
-    state.write(QJsonDocument(QJsonObject{{QStringLiteral("loginStep"), false},
-                                          {QStringLiteral("territories"),
-                                           QJsonArray{QJsonObject{{QStringLiteral("code"), 602582},
-                                                                  {QStringLiteral("name"),
-                                                                   QStringLiteral("Benice")}}}},
-                                          {QStringLiteral("objects"), objects}})
-                    .toJson());
-    state.close();
     QProcess simulator;
-    if (!bench::startSimulator(simulator, state.fileName()))
+    if (!bench::startSimulator(
+            simulator, bench::writeState(folder, objects, {{QStringLiteral("loginStep"), false}})))
         return 1;
 
     bench::createParcels(folder, kObjects);
