@@ -83,6 +83,7 @@ Values storedValues(const WatchedRecord& record, const Reading& reading) {
     Values values;
     for (Section s : compared(record.kind, reading.given))
         values.emplace_back(sectionRow(s).stored, storedValue(s, reading.sections[s]));
+    values.insert(values.end(), reading.alsoStored.begin(), reading.alsoStored.end());
     return values;
 }
 
@@ -119,6 +120,13 @@ void recordChange(TDM1& dm, const WatchedRecord& record, const QString& page, co
     }
 }
 
+/// A reading of every section, as a page of the portal gives them.
+Reading wholePage(const TParseKatastr& sections) {
+    Reading reading;
+    reading.sections = sections;
+    return reading;
+}
+
 QStringList without(const QStringList& items, const QStringList& others) {
     QStringList result;
     for (const QString& item : items)
@@ -149,7 +157,14 @@ Comparison Compare(const WatchedRecord& record, const Reading& reading) {
         const bool neverRead = !record.stored[WatchedRecord::index(s)];
         if (neverRead && checkedBefore && !sectionRow(s).newsWhenFirstRead)
             continue;
-        if (storedValue(s, sections[s]) != record.storedText(s))
+        const QString stored = record.storedText(s);
+        if (storedValue(s, sections[s]) == stored)
+            continue;
+        if (const auto earlier = reading.earlierForms.find(s);
+            !neverRead && earlier != reading.earlierForms.end() &&
+            storedValue(s, earlier->second) == stored)
+            result.restated.push_back(s);
+        else
             result.changed.push_back(s);
     }
     if (result.has(Section::Proceedings)) {
@@ -168,7 +183,7 @@ Comparison Compare(const WatchedRecord& record, const Reading& reading) {
 Comparison CompareAndRecord(TDM1& dm, const WatchedRecord& record, const TParseKatastr& sections,
                             const QString& page,
                             const std::function<void(const Comparison&)>& recorded) {
-    return CompareAndRecord(dm, record, Reading{sections, {}, {}}, page, recorded);
+    return CompareAndRecord(dm, record, wholePage(sections), page, recorded);
 }
 
 Comparison CompareAndRecord(TDM1& dm, const WatchedRecord& record, const Reading& reading,
@@ -182,10 +197,13 @@ Comparison CompareAndRecord(TDM1& dm, const WatchedRecord& record, const Reading
     for (Section s : comparison.changed)
         values.emplace_back(sectionRow(s).flag, true);
     if (!comparison.any()) {
-        // A section never read before (NULL) is now read.
+        // A section never read before (NULL) is now read; one stored in an earlier form
+        // takes this one.
         for (Section s : compared(record.kind, reading.given))
-            if (!record.stored[WatchedRecord::index(s)])
+            if (!record.stored[WatchedRecord::index(s)] ||
+                std::ranges::find(comparison.restated, s) != comparison.restated.end())
                 values.emplace_back(sectionRow(s).stored, storedValue(s, sections[s]));
+        values.insert(values.end(), reading.alsoStored.begin(), reading.alsoStored.end());
         values.emplace_back(QStringLiteral("posledni_kontrola"), dm.now());
         dm.UpdateFields(record.id, k.recordTable, values);
         return comparison;
@@ -210,7 +228,7 @@ void StoreFirstValues(TDM1& dm, const WatchedRecord& record, const Reading& read
 
 void StoreBaseline(TDM1& dm, const WatchedRecord& record, const TParseKatastr& sections) {
     dm.UpdateFields(record.id, kindTable(record.kind).recordTable,
-                    storedValues(record, Reading{sections, {}, {}}));
+                    storedValues(record, wholePage(sections)));
 }
 
 } // namespace ChangeRecorder

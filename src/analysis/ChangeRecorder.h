@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <map>
@@ -38,6 +39,12 @@ struct Reading {
     std::vector<Section> given;
     /// What is known of a proceeding, by its number: "přijato 1. 12. 2026, Probíhá zpracování".
     std::map<QString, QString> proceedingNotes;
+    /// Sections as an earlier version read the same thing: a stored value of that form is
+    /// no change, and is replaced by this reading's form without a word.
+    std::map<Section, QString> earlierForms;
+    /// Written with the check's values in the same statement: the time a source read the
+    /// record, the object's id it found.
+    std::vector<std::pair<QString, QVariant>> alsoStored;
 };
 
 /// What one check found against the values stored at the last one.
@@ -46,6 +53,9 @@ struct Comparison {
     QStringList proceedingsAdded;
     QStringList proceedingsRemoved;
     std::map<QString, QString> proceedingNotes; ///< of those added, where the source said
+    /// Sections stored in an earlier version's form of the same reading: stored anew, no
+    /// change.
+    std::vector<Section> restated;
     QString snapshot; ///< the recorded change's snapshot file, as told to `recorded`
 
     bool any() const { return !changed.empty(); }

@@ -34,6 +34,11 @@ struct Markers {
         {Section::Area, QStringLiteral("Výměra [m2]:"), 0, true},
         {Section::Share, QStringLiteral("Podíl na společných částech domu a pozemku:"), 8, true},
         {Section::TitleDeed, QStringLiteral("Číslo LV:"), 0, false}};
+    /// The class of the element that stands for an empty section ("Není evidován žádný
+    /// způsob ochrany.").
+    QString emptySectionClass = QStringLiteral("nenalezenydata");
+    /// The header cell of the protection's table, which earlier versions read as a name.
+    QString namesHeader = QStringLiteral("Název");
     /// The class of the paragraph naming the pending proceedings.
     QString proceedingsClass = QStringLiteral("plomba");
     /// Words in the id or class of the element that carries a search form's message
@@ -116,6 +121,14 @@ std::optional<Section> sectionOfHeading(ParsedPage::Element element) {
 
 bool isProceedingsNotice(ParsedPage::Element element) {
     return element->v.element.tag == GUMBO_TAG_P && hasClass(element, markers().proceedingsClass);
+}
+
+bool isEmptySectionNotice(ParsedPage::Element element) {
+    return hasClass(element, markers().emptySectionClass);
+}
+
+QString namesHeader() {
+    return markers().namesHeader;
 }
 
 std::vector<Section> missingSections(const ParsedPage& page) {

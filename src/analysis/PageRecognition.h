@@ -67,6 +67,10 @@ bool showsObject(const ParsedPage& page);
 std::optional<Section> sectionOfHeading(ParsedPage::Element element);
 /// A paragraph that names the proceedings under way on the object.
 bool isProceedingsNotice(ParsedPage::Element element);
+/// The element that stands for an empty section (`div.nenalezenydata`).
+bool isEmptySectionNotice(ParsedPage::Element element);
+/// The header cell's text above the protection's names.
+QString namesHeader();
 /// The sections opened by a heading that the page lacks, in the table's order.
 std::vector<Section> missingSections(const ParsedPage& page);
 

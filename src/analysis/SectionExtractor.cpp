@@ -30,9 +30,85 @@ QStringList proceedingNumbers(const QString& text) {
 
 namespace {
 
-/// The names in the first column of a table, sorted, one to a line; none for anything else
-/// (the portal's "Není evidován žádný způsob ochrany.").
+/// Whether `e` or an element inside it holds the text of an empty section.
+bool holdsEmptySection(ParsedPage::Element e) {
+    std::vector<ParsedPage::Element> open{e};
+    while (!open.empty()) {
+        const ParsedPage::Element n = open.back();
+        open.pop_back();
+        if (isEmptySectionNotice(n))
+            return true;
+        const GumboVector& children = n->v.element.children;
+        for (unsigned i = 0; i < children.length; ++i)
+            if (const auto* child = static_cast<const GumboNode*>(children.data[i]);
+                child->type == GUMBO_NODE_ELEMENT)
+                open.push_back(child);
+    }
+    return false;
+}
+
+/// The rows of a table, those of a table inside it excluded, each with whether it stands in
+/// the table's head.
+std::vector<std::pair<ParsedPage::Element, bool>> rowsOf(ParsedPage::Element table) {
+    std::vector<std::pair<ParsedPage::Element, bool>> rows;
+    const auto walk = [&rows](ParsedPage::Element parent, bool head, const auto& self) -> void {
+        const GumboVector& children = parent->v.element.children;
+        for (unsigned i = 0; i < children.length; ++i) {
+            const auto* child = static_cast<const GumboNode*>(children.data[i]);
+            if (child->type != GUMBO_NODE_ELEMENT)
+                continue;
+            switch (child->v.element.tag) {
+            case GUMBO_TAG_TR:
+                rows.emplace_back(child, head);
+                break;
+            case GUMBO_TAG_THEAD:
+                self(child, true, self);
+                break;
+            case GUMBO_TAG_TBODY:
+            case GUMBO_TAG_TFOOT:
+                self(child, head, self);
+                break;
+            default:
+                break;
+            }
+        }
+    };
+    walk(table, false, walk);
+    return rows;
+}
+
+/// The names of a section read as names: the first data cell of each row of its table,
+/// sorted, one to a line. A header (a row in THEAD, or one of TH cells, as the real portal
+/// writes it at the top of the body) and a row holding the empty section's text name
+/// nothing; neither does anything but a table.
 QString namesIn(ParsedPage::Element e) {
+    if (e->v.element.tag != GUMBO_TAG_TABLE)
+        return {};
+    QStringList names;
+    for (const auto& [row, head] : rowsOf(e)) {
+        if (head || holdsEmptySection(row))
+            continue;
+        const GumboVector& cells = row->v.element.children;
+        for (unsigned i = 0; i < cells.length; ++i) {
+            const auto* cell = static_cast<const GumboNode*>(cells.data[i]);
+            if (cell->type != GUMBO_NODE_ELEMENT)
+                continue;
+            if (cell->v.element.tag == GUMBO_TAG_TD) {
+                if (const QString name = innerText(cell).simplified(); !name.isEmpty())
+                    names.append(name);
+                break;
+            }
+            if (cell->v.element.tag == GUMBO_TAG_TH)
+                break; // a header row
+        }
+    }
+    names.sort();
+    return names.join(u'\n');
+}
+
+/// The names as versions before this one read them: the first column of every line of the
+/// table's text, header and empty-section text included.
+QString earlierNamesIn(ParsedPage::Element e) {
     if (e->v.element.tag != GUMBO_TAG_TABLE)
         return {};
     QStringList names;
@@ -45,7 +121,16 @@ QString namesIn(ParsedPage::Element e) {
 
 } // namespace
 
-TParseKatastr ExtractSections(const ParsedPage& page) {
+QString earlierNamesForm(const QString& names) {
+    if (names.isEmpty())
+        return {};
+    QStringList all = names.split(u'\n');
+    all.append(namesHeader());
+    all.sort();
+    return all.join(u'\n');
+}
+
+TParseKatastr ExtractSections(const ParsedPage& page, TParseKatastr* earlierForms) {
     const std::vector<ParsedPage::Element>& elements = page.elements();
     // The last match in document order wins; only its value is read, so that a page
     // repeating a label does not make the reading grow with the square of its size.
@@ -78,6 +163,8 @@ TParseKatastr ExtractSections(const ParsedPage& page) {
             throw AnalysisError(QStringLiteral("Na stránce chybí údaj za „%1“.").arg(m->label));
         sections[row.section] =
             row.names ? namesIn(elements[m->value]) : innerText(elements[m->value]);
+        if (row.names && earlierForms)
+            (*earlierForms)[row.section] = earlierNamesIn(elements[m->value]);
     }
     sections.rizeni = proceedingNumbers(proceedings).join(listSeparator());
     return sections;

@@ -19,10 +19,17 @@ public:
 
 /// Cuts the watched sections out of a page parsed into a separate document: each from its
 /// label cell or heading, the last match in document order winning, a section not found
-/// empty; the proceedings from the paragraphs that name them. Throws AnalysisError.
-TParseKatastr ExtractSections(const ParsedPage& page);
+/// empty; the proceedings from the paragraphs that name them. `earlierForms`, when given,
+/// gets the sections read as names in the form earlier versions read them (with the
+/// table's header and an empty section's text), so that values they stored are known.
+/// Throws AnalysisError.
+TParseKatastr ExtractSections(const ParsedPage& page, TParseKatastr* earlierForms = nullptr);
 /// The same on a page's markup.
 TParseKatastr ExtractSections(const QString& markup);
+
+/// Names (one to a line, sorted) in the form earlier versions read them off a real portal's
+/// table: with its header cell among them.
+QString earlierNamesForm(const QString& names);
 
 /// The numbers of the proceedings a text names ("V-1234/2026-101"), sorted, each once.
 QStringList proceedingNumbers(const QString& text);

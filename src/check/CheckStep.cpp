@@ -1,173 +1,193 @@
 #include "check/CheckStep.h"
 
-#include "analysis/SectionExtractor.h"
-#include "portal/PageVerdict.h"
-#include "portal/PortalSession.h"
+#include "check/ApiSource.h"
+#include "check/PortalSource.h"
 #include "store/TDM1.h"
 #include "store/WatchedRecord.h"
 
-#include <QScopeGuard>
-
 namespace veritam {
 
-namespace {
-
-CheckOutcome outcome(CheckOutcome::Result result, const QString& cause) {
-    CheckOutcome o;
-    o.result = result;
-    o.cause = cause;
-    return o;
-}
-
-} // namespace
-
-CheckOutcome CheckOutcome::failed(const QString& cause, bool notShown) {
-    CheckOutcome o = outcome(Result::Failed, cause);
-    o.notShown = notShown;
-    return o;
-}
-
-CheckOutcome CheckOutcome::interrupted(const QString& cause) {
-    return outcome(Result::Interrupted, cause);
-}
-
-CheckOutcome CheckOutcome::refused(const QString& cause, bool told) {
-    CheckOutcome o = outcome(Result::Refused, cause);
-    o.told = told;
-    return o;
-}
-
-CheckStep::CheckStep(TDM1& dm, PortalSession& session)
+CheckStep::CheckStep(TDM1& dm, SourcePlan plan, std::unique_ptr<WatchSource> api,
+                     std::unique_ptr<WatchSource> portal)
     : m_dm(dm)
-    , m_session(session) {}
+    , m_plan(std::move(plan)) {
+    m_api.source = std::move(api);
+    m_portal.source = std::move(portal);
+}
 
-std::optional<CheckOutcome> CheckStep::logIn() {
-    m_session.onWaitForUser = onNote;
-    const auto forget = qScopeGuard([this] { m_session.onWaitForUser = {}; });
-    try {
-        switch (m_session.login()) {
-        case LoginOutcome::LoggedIn:
-            return std::nullopt;
-        case LoginOutcome::NoCredentials:
-            // The login has told the user where to enter them.
-            return CheckOutcome::refused(
-                QStringLiteral("Chybí přihlašovací údaje k účtu na portálu."), true);
-        case LoginOutcome::Expired:
-            return CheckOutcome::refused(loginExpiredText());
-        case LoginOutcome::Refused:
-            break;
+CheckStep::~CheckStep() = default;
+
+std::optional<CheckOutcome> CheckStep::begin() {
+    if (const QString missing = m_plan.missingKey(); !missing.isEmpty())
+        return CheckOutcome::refused(missing);
+    for (Part* p : {&m_api, &m_portal}) {
+        // Through both sources the portal logs in when a record first needs it.
+        if (!p->open() || (p == &m_portal && m_api.open()))
+            continue;
+        if (std::optional<CheckOutcome> end = ready(*p)) {
+            if (end->result == CheckOutcome::Result::Interrupted || allEnded())
+                return end;
         }
-        return CheckOutcome::refused(loginRefusedText());
-    } catch (const PortalError& e) {
-        if (e.cause() == PortalError::Cause::Interrupted || e.cause() == PortalError::Cause::Busy)
-            return CheckOutcome::interrupted(e.message());
-        return CheckOutcome::refused(QStringLiteral("Přihlášení k portálu se nezdařilo. ") +
-                                     e.message() + QStringLiteral(" Zkuste kontrolu později."));
     }
+    return std::nullopt;
 }
 
-std::optional<CheckOutcome> CheckStep::logInUnlessLoggedIn() {
-    return m_session.loggedIn() ? std::nullopt : logIn();
+void CheckStep::endPart(SourceKind source, const CheckOutcome& why) {
+    Part& p = part(source);
+    if (!p.source || p.ended)
+        return;
+    p.ended = why;
+    if (onPartEnded)
+        onPartEnded(source, why);
 }
 
-void CheckStep::stampPortalCheck(const WatchedRecord& record) {
-    // A run through both sources asks the portal again only when this grows old.
-    m_dm.UpdateFields(record.id, kindTable(record.kind).recordTable,
-                      {{QStringLiteral("portal_kontrola"), m_dm.now()}});
+const std::optional<CheckOutcome>& CheckStep::partEnded(SourceKind source) const {
+    return part(source).ended;
+}
+
+bool CheckStep::allEnded() const {
+    return !m_api.open() && !m_portal.open();
+}
+
+void CheckStep::interrupt() {
+    for (Part* p : {&m_api, &m_portal})
+        if (p->source)
+            p->source->interrupt();
+}
+
+std::optional<CheckOutcome> CheckStep::ready(Part& p) {
+    if (p.prepared)
+        return std::nullopt;
+    std::optional<CheckOutcome> end = p.source->prepare();
+    if (!end) {
+        p.prepared = true;
+        return std::nullopt;
+    }
+    if (end->result == CheckOutcome::Result::Refused)
+        endPart(p.source->kind(), *end);
+    return end;
+}
+
+std::variant<SourceReading, CheckOutcome> CheckStep::readFrom(Part& p,
+                                                              const WatchedRecord& record) {
+    if (std::optional<CheckOutcome> end = ready(p))
+        return *end;
+    std::variant<SourceReading, CheckOutcome> read = p.source->read(record);
+    if (const auto* o = std::get_if<CheckOutcome>(&read);
+        o && o->result == CheckOutcome::Result::Refused)
+        endPart(p.source->kind(), *o);
+    return read;
 }
 
 CheckOutcome CheckStep::check(const WatchedRecord& record, Mode mode,
-                              const std::function<void(const Comparison&)>& recorded) {
-    if (std::optional<CheckOutcome> outcome = once(record, mode, recorded))
-        return *outcome;
-    if (onNote)
-        onNote(QStringLiteral("Portál žádá nové přihlášení, přihlašuji znovu."));
-    if (std::optional<CheckOutcome> refused = logIn())
-        return *refused;
-    m_renewing = true;
-    const auto renewed = qScopeGuard([this] { m_renewing = false; });
-    const std::optional<CheckOutcome> outcome = once(record, mode, recorded);
-    if (outcome)
-        return *outcome;
-    return CheckOutcome::refused(
-        QStringLiteral("Ani po novém přihlášení portál neukazuje údaje. ") + loggedOutText() +
-        u' ' + loginRefusedText());
-}
+                              const std::function<void(const Comparison&)>& recorded,
+                              bool apiAllowed) {
+    using Result = CheckOutcome::Result;
+    using Verdict = SourcePlan::ApiVerdict;
+    std::optional<SourceReading> fromApi;
+    std::optional<CheckOutcome> apiFailure;
+    Verdict verdict = Verdict::CouldNotRead;
+    if (m_api.open() && apiAllowed) {
+        std::variant<SourceReading, CheckOutcome> read = readFrom(m_api, record);
+        if (auto* reading = std::get_if<SourceReading>(&read)) {
+            note(QStringLiteral("Načteno z API katastru."));
+            verdict = ChangeRecorder::Compare(record, reading->reading).any() ? Verdict::Differs
+                                                                              : Verdict::Same;
+            fromApi = std::move(*reading);
+        } else {
+            apiFailure = std::get<CheckOutcome>(read);
+            if (apiFailure->result == Result::Interrupted)
+                return *apiFailure;
+            if (m_portal.open())
+                note(QStringLiteral("API katastru: ") + apiFailure->cause);
+        }
+    }
 
-std::optional<CheckOutcome>
-CheckStep::once(const WatchedRecord& record, Mode mode,
-                const std::function<void(const Comparison&)>& recorded) {
-    PortalPage page;
-    try {
-        page = m_session.lookup(record);
-    } catch (const PortalError& e) {
-        switch (e.cause()) {
-        case PortalError::Cause::Interrupted:
-        case PortalError::Cause::Busy:
-            return CheckOutcome::interrupted(e.message());
-        case PortalError::Cause::Refused:
-            return CheckOutcome::refused(e.message() + QStringLiteral(" Zkuste kontrolu později."));
-        case PortalError::Cause::TimeLimit:
-        case PortalError::Cause::Unreachable: {
-            CheckOutcome o = CheckOutcome::failed(e.message());
-            o.unreachable = true;
+    // The id the API has just named opens the object's page on the portal directly.
+    WatchedRecord known = record;
+    if (fromApi && fromApi->objectId)
+        known.isknId = fromApi->objectId;
+    std::optional<SourceReading> fromPortal;
+    std::optional<CheckOutcome> portalFailure;
+    bool portalAsked = false;
+    if (m_portal.open() && m_plan.portalDue(record, verdict, m_dm.now())) {
+        if (fromApi || apiFailure)
+            note(QStringLiteral("Ověřuji na portálu."));
+        portalAsked = true;
+        std::variant<SourceReading, CheckOutcome> read = readFrom(m_portal, known);
+        if (auto* reading = std::get_if<SourceReading>(&read)) {
+            if (mode == Mode::FirstValues && reading->reading.sections.vlastnici.isEmpty())
+                portalFailure =
+                    CheckOutcome::failed(QStringLiteral("Stránka objektu neukazuje vlastníky."),
+                                         true);
+            else
+                fromPortal = std::move(*reading);
+        } else {
+            portalFailure = std::get<CheckOutcome>(read);
+            if (portalFailure->result == Result::Interrupted)
+                return *portalFailure;
+        }
+    }
+
+    CheckOutcome outcome;
+    outcome.portalAsked = portalAsked;
+    outcome.portalUnreachable = portalFailure && portalFailure->unreachable;
+    // The portal's reading stands where it came; what only the API knows goes with it.
+    std::optional<SourceReading> standing = std::move(fromPortal);
+    if (standing && fromApi) {
+        standing->reading.proceedingNotes = fromApi->reading.proceedingNotes;
+    } else if (!standing) {
+        standing = std::move(fromApi);
+        if (standing && portalFailure && portalFailure->result == Result::Failed)
+            note(QStringLiteral("Portál: ") + portalFailure->cause);
+    }
+    if (standing && known.isknId != record.isknId)
+        standing->reading.alsoStored.emplace_back(QStringLiteral("iskn_id"), *known.isknId);
+    if (!standing) {
+        // Nobody read the record: the portal's word where it was asked, else the API's.
+        for (const std::optional<CheckOutcome>& failure : {portalFailure, apiFailure})
+            if (failure && failure->result == Result::Failed) {
+                CheckOutcome o = *failure;
+                o.portalAsked = outcome.portalAsked;
+                o.portalUnreachable = outcome.portalUnreachable;
+                return o;
+            }
+        if (allEnded()) {
+            CheckOutcome o = portalFailure ? *portalFailure
+                             : apiFailure  ? *apiFailure
+                                           : *(m_portal.ended ? m_portal.ended : m_api.ended);
+            o.portalAsked = outcome.portalAsked;
             return o;
         }
-        case PortalError::Cause::Page:
-            break;
-        }
-        return CheckOutcome::failed(e.message());
-    }
-    switch (page.kind) {
-    case PageKind::LoggedOut:
-        return std::nullopt;
-    case PageKind::InformationWithoutOwners:
-        if (!m_reloginUseless && !m_renewing)
-            return std::nullopt;
-        m_reloginUseless = true;
-        break;
-    case PageKind::Protection:
-    case PageKind::Other:
-        return CheckOutcome::refused(whyNotComparable(page) +
-                                     QStringLiteral(" Další dotazy by portál mohl brát jako "
-                                                    "zneužití; zkuste kontrolu později."));
-    case PageKind::Information:
-    case PageKind::Incomplete:
-    case PageKind::SearchForm:
-        break;
-    }
-    if (onPageRead)
-        onPageRead(record);
-    if (page.kind != PageKind::Information) {
-        CheckOutcome o = CheckOutcome::failed(whyNotComparable(page), true);
-        if (page.kind == PageKind::SearchForm)
-            o.portalMessage = portalMessage(*page.parsed);
-        return o;
-    }
-
-    TParseKatastr sections;
-    try {
-        sections = ExtractSections(*page.parsed);
-    } catch (const AnalysisError& e) {
-        return CheckOutcome::failed(e.message(), true);
-    }
-    CheckOutcome outcome;
-    if (mode == Mode::FirstValues) {
-        if (sections.vlastnici.isEmpty())
-            return CheckOutcome::failed(QStringLiteral("Stránka objektu neukazuje vlastníky."),
-                                        true);
-        ChangeRecorder::StoreFirstValues(m_dm, record, {sections, {}, {}}, page.markup);
-        stampPortalCheck(record);
-        outcome.result = CheckOutcome::Result::Changed;
-        outcome.comparison.changed = kindTable(record.kind).compared;
+        outcome.result = Result::Deferred;
         return outcome;
     }
-    outcome.comparison =
-        ChangeRecorder::CompareAndRecord(m_dm, record, sections, page.markup, recorded);
-    stampPortalCheck(record);
-    outcome.result =
-        outcome.comparison.any() ? CheckOutcome::Result::Changed : CheckOutcome::Result::Unchanged;
+
+    if (mode == Mode::FirstValues) {
+        ChangeRecorder::StoreFirstValues(m_dm, record, standing->reading, standing->page);
+        outcome.result = Result::Changed;
+        for (Section s : kindTable(record.kind).compared)
+            if (standing->reading.given.empty() ||
+                std::ranges::find(standing->reading.given, s) != standing->reading.given.end())
+                outcome.comparison.changed.push_back(s);
+        return outcome;
+    }
+    outcome.comparison = ChangeRecorder::CompareAndRecord(m_dm, record, standing->reading,
+                                                          standing->page, recorded);
+    outcome.result = outcome.comparison.any() ? Result::Changed : Result::Unchanged;
     return outcome;
+}
+
+CheckStep makeCheckStep(TDM1& dm, const SourcePlan& plan, PortalSession& session,
+                        bool loginUnlessHeld) {
+    return CheckStep(dm, plan,
+                     plan.readsApi() ? std::make_unique<ApiSource>(plan.api()) : nullptr,
+                     plan.readsPortal()
+                         ? std::make_unique<PortalSource>(dm, session,
+                                                          loginUnlessHeld
+                                                              ? PortalSource::Login::UnlessHeld
+                                                              : PortalSource::Login::Anew)
+                         : nullptr);
 }
 
 } // namespace veritam

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "analysis/ChangeRecorder.h"
+#include "check/CheckOutcome.h"
+#include "check/SourcePlan.h"
+#include "check/WatchSource.h"
 
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace veritam {
@@ -13,33 +16,12 @@ class PortalSession;
 class TDM1;
 struct WatchedRecord;
 
-/// What the check of one record came to.
-struct CheckOutcome {
-    enum class Result {
-        Unchanged,   ///< compared, nothing differs
-        Changed,     ///< a change was recorded (or the first values were stored)
-        Failed,      ///< this record alone: not found, an odd page, a server error
-        Refused,     ///< the portal refuses: no further request is to be made
-        Interrupted, ///< the user interrupted, or the program is ending
-    };
-    Result result = Result::Unchanged;
-    Comparison comparison;    ///< Changed: what did
-    QString cause;            ///< Failed, Refused: why, in a sentence for the user
-    bool notShown = false;    ///< Failed: the portal answered, but not with the object's page
-    bool unreachable = false; ///< Failed: no page came (time limit, no connection)
-    bool told = false;        ///< Refused: the user has been told already
-    QString portalMessage;    ///< Failed: what the portal said on its search page instead
-
-    static CheckOutcome failed(const QString& cause, bool notShown = false);
-    static CheckOutcome interrupted(const QString& cause);
-    static CheckOutcome refused(const QString& cause, bool told = false);
-};
-
 /// The check of one record, the same for the full run, the single check and the editor's
-/// first lookup: look the record up, recognise the page, cut its sections, compare them
-/// with the stored values and record a change. When the portal shows the login gone, the
-/// step logs in once more and repeats the lookup; a page that is no object's page is never
-/// compared. One step serves one operation: what it learnt of the login lasts that long.
+/// first lookup: the sources the plan names read it, in turn, and what they read is
+/// compared with the values stored at the last check and recorded once — at most one
+/// change row and one snapshot (the portal's page when the portal read it, else the API's),
+/// the check's stamps in the same statement. A source that refuses is asked no more in this
+/// operation; the other goes on where the plan lets it.
 class CheckStep {
 public:
     enum class Mode {
@@ -47,36 +29,69 @@ public:
         FirstValues, ///< a new record: its first values, no comparison and no flags
     };
 
-    CheckStep(TDM1& dm, PortalSession& session);
+    /// `api`, `portal`: the sources, none where the plan does not read one.
+    CheckStep(TDM1& dm, SourcePlan plan, std::unique_ptr<WatchSource> api,
+              std::unique_ptr<WatchSource> portal);
+    ~CheckStep();
+    CheckStep(CheckStep&&) = default;
 
-    /// Logs in anew; nothing when the portal took the login, else the outcome that ends the
-    /// operation (Refused or Interrupted).
-    std::optional<CheckOutcome> logIn();
-    /// The same unless the session holds a login already.
-    std::optional<CheckOutcome> logInUnlessLoggedIn();
+    /// Readies what must be ready before the first record: the API's key and account where
+    /// the plan reads it, the portal's login where it is the only source (through both, the
+    /// portal logs in at its first record). Nothing, or the outcome that ends the operation.
+    std::optional<CheckOutcome> begin();
 
-    /// Checks one record. Throws RecordingError when a change was found but not recorded,
-    /// and the database's error when the check could not be written.
+    /// Checks one record; `apiAllowed` false: the API's calls do not reach it today. Throws
+    /// RecordingError when a change was found but not recorded, and the database's error
+    /// when the check could not be written.
     CheckOutcome check(const WatchedRecord& record, Mode mode = Mode::Compare,
-                       const std::function<void(const Comparison&)>& recorded = {});
+                       const std::function<void(const Comparison&)>& recorded = {},
+                       bool apiAllowed = true);
 
-    /// A line for the run log ("přihlašuji znovu").
+    /// Asks a source no more in this operation; told through `onPartEnded`.
+    void endPart(SourceKind source, const CheckOutcome& why);
+    /// Why a source is asked no more; nothing while it is asked.
+    const std::optional<CheckOutcome>& partEnded(SourceKind source) const;
+    /// Whether every source of the plan has ended its part.
+    bool allEnded() const;
+    void interrupt();
+    const SourcePlan& plan() const { return m_plan; }
+
+    /// A source refused (or its key is missing): it is asked no more.
+    std::function<void(SourceKind, const CheckOutcome&)> onPartEnded;
+    /// A line for the run log: what each source did with the record.
     std::function<void(const QString&)> onNote;
-    /// The lookup of the record brought a page to read (the run log says so).
-    std::function<void(const WatchedRecord&)> onPageRead;
 
 private:
-    void stampPortalCheck(const WatchedRecord& record);
-    /// One lookup; nothing when the page shows the login gone.
-    std::optional<CheckOutcome> once(const WatchedRecord& record, Mode mode,
-                                     const std::function<void(const Comparison&)>& recorded);
+    struct Part {
+        std::unique_ptr<WatchSource> source;
+        bool prepared = false;
+        std::optional<CheckOutcome> ended;
+        bool open() const { return source && !ended; }
+    };
+    Part& part(SourceKind source) { return source == SourceKind::Api ? m_api : m_portal; }
+    const Part& part(SourceKind source) const {
+        return source == SourceKind::Api ? m_api : m_portal;
+    }
+    /// Readies a source at its first use; nothing when ready, else what ended its part or
+    /// the operation.
+    std::optional<CheckOutcome> ready(Part& part);
+    /// One source's reading of the record; an outcome when it had none. A refusal ends the
+    /// source's part.
+    std::variant<SourceReading, CheckOutcome> readFrom(Part& part, const WatchedRecord& record);
+    void note(const QString& line) const {
+        if (onNote)
+            onNote(line);
+    }
 
     TDM1& m_dm;
-    PortalSession& m_session;
-    bool m_renewing = false;
-    /// A page without owners came again after a new login: such pages are no sign of an
-    /// expired login here.
-    bool m_reloginUseless = false;
+    SourcePlan m_plan;
+    Part m_api;
+    Part m_portal;
 };
+
+/// The sources a plan names: the portal's through `session`, which logs in anew or, for a
+/// saved record's lookup, uses a login it holds.
+CheckStep makeCheckStep(TDM1& dm, const SourcePlan& plan, PortalSession& session,
+                        bool loginUnlessHeld = false);
 
 } // namespace veritam

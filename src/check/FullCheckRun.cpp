@@ -1,11 +1,11 @@
 #include "check/FullCheckRun.h"
 
 #include "analysis/LogLines.h"
-#include "check/ApiCheckStep.h"
+#include "check/ApiSource.h"
 #include "check/CheckStep.h"
+#include "check/PortalSource.h"
 #include "check/RunWindow.h"
 #include "platform/UserMessages.h"
-#include "portal/ApiClient.h"
 #include "portal/PortalSession.h"
 #include "portal/PortalSettings.h"
 #include "store/DatabaseError.h"
@@ -33,21 +33,6 @@ constexpr int kApiReserve = 10;
 /// A key that expires within so many days is said at every run.
 constexpr int kKeyWarningDays = 14;
 
-QString sourceLine(CheckSettings::Source source, int portalDays) {
-    switch (source) {
-    case CheckSettings::Source::Portal:
-        break;
-    case CheckSettings::Source::Api:
-        return QStringLiteral("Zdroj: API katastru (vlastníky, omezení ani jiné zápisy API "
-                              "neuvádí).");
-    case CheckSettings::Source::Both:
-        return QStringLiteral("Zdroj: API katastru; portál pro záznamy, u kterých API ukáže "
-                              "změnu, a jednou za %1 dní.")
-            .arg(portalDays);
-    }
-    return QStringLiteral("Zdroj: portál nahlížení do katastru.");
-}
-
 } // namespace
 
 FullCheckRun::FullCheckRun(TDM1& dm, PortalAccess portal, RunWindow& window,
@@ -60,24 +45,27 @@ FullCheckRun::FullCheckRun(TDM1& dm, PortalAccess portal, RunWindow& window,
 
 FullCheckRun::~FullCheckRun() = default;
 
+bool FullCheckRun::stopping() const {
+    return InterruptRequested || !m_tally.refusal.isEmpty() || (m_step && m_step->allEnded());
+}
+
 void FullCheckRun::Prerusit_ButtonClick() {
     InterruptRequested = true;
     if (!m_running)
         return;
-    if (PortalSession* session = m_portal.made())
+    if (m_step)
+        m_step->interrupt();
+    else if (PortalSession* session = m_portal.made())
         session->interrupt();
-    if (m_api)
-        m_api->interrupt();
     if (m_pauseLoop)
         m_pauseLoop->quit();
 }
 
 void FullCheckRun::Kontrola_ButtonClick() {
-    m_settings = CheckSettings::load(m_dm.dataFolder());
-    const bool throughPortal = m_settings.source != CheckSettings::Source::Api;
+    const SourcePlan plan = SourcePlan::load(m_dm.dataFolder());
     std::unique_ptr<PortalSession::Operation> operation;
     // The portal's one browser serves one operation at a time, whatever this run asks.
-    if (PortalSession* session = throughPortal ? &m_portal.session() : m_portal.made()) {
+    if (PortalSession* session = plan.readsPortal() ? &m_portal.session() : m_portal.made()) {
         try {
             operation = std::make_unique<PortalSession::Operation>(*session);
         } catch (const PortalError& e) {
@@ -96,14 +84,42 @@ void FullCheckRun::Kontrola_ButtonClick() {
     InterruptRequested = false;
     m_window.normParcels();
     m_window.addLogLine(LogLines::runStarted());
-    if (m_settings.source != CheckSettings::Source::Portal)
-        m_window.addLogLine(sourceLine(m_settings.source, m_settings.portalDays));
+    if (const QString line = plan.runLine(); !line.isEmpty())
+        m_window.addLogLine(line);
     QCoreApplication::processEvents();
 
-    if (m_settings.source != CheckSettings::Source::Portal)
-        startApi();
-    if (m_settings.source == CheckSettings::Source::Portal)
-        portalStep(); // the login first, as ever
+    std::unique_ptr<ApiSource> api;
+    if (plan.readsApi())
+        api = std::make_unique<ApiSource>(plan.api());
+    m_api = api.get();
+    std::unique_ptr<PortalSource> portal;
+    if (plan.readsPortal()) {
+        portal = std::make_unique<PortalSource>(m_dm, m_portal.session());
+        portal->onNote = [this](const QString& line) { m_window.addLogLine(line); };
+        portal->onPageRead = [this](const WatchedRecord& record) {
+            if (kindTable(record.kind).pageLoadedLine)
+                m_window.addLogLine(LogLines::pageLoaded());
+        };
+        portal->beforeLookup = [this] {
+            pauseBeforeLookup();
+            return !InterruptRequested;
+        };
+    }
+    m_step = std::make_unique<CheckStep>(m_dm, plan, std::move(api), std::move(portal));
+    m_step->onNote = [this](const QString& line) { m_window.addLogLine(line); };
+    m_step->onPartEnded = [this](SourceKind source, const CheckOutcome& why) {
+        partEnded(source, why);
+    };
+
+    if (const std::optional<CheckOutcome> end = m_step->begin()) {
+        // Interrupted during the login, also from the portal window's login bar.
+        if (end->result == CheckOutcome::Result::Interrupted)
+            InterruptRequested = true;
+        else if (m_tally.apiStopped.isEmpty())
+            refuse(end->cause, end->told);
+    }
+    if (m_api && !m_step->partEnded(SourceKind::Api))
+        planApiCalls();
     if (!stopping()) {
         try {
             for (RecordKind kind : kAllRecordKinds)
@@ -114,12 +130,15 @@ void FullCheckRun::Kontrola_ButtonClick() {
             m_tally.writeFailure = errorText(e);
         }
     }
-    if (!m_tally.apiStopped.isEmpty()) {
-        m_window.addLogLine(LogLines::runRefused(m_tally.apiStopped));
-        m_tally.deferred = std::max(m_tally.selected - m_tally.checked, 0);
-        // Through the API alone and nothing checked: the run did not take place.
+    // The API refused while no portal went on in its place.
+    if (!m_tally.apiStopped.isEmpty() && m_step->allEnded()) {
+        if (plan.mode() == SourcePlan::Mode::Api)
+            m_tally.deferred = std::max(m_tally.selected - m_tally.checked, 0);
+        // Nothing checked: the run did not take place.
         if (m_tally.checked == 0)
             refuse(m_tally.apiStopped);
+        else
+            m_window.addLogLine(LogLines::runRefused(m_tally.apiStopped));
     }
     if (!m_tally.refusal.isEmpty())
         m_window.addLogLine(LogLines::runRefused(m_tally.refusal));
@@ -141,9 +160,8 @@ void FullCheckRun::Kontrola_ButtonClick() {
     m_window.setCheckButtonCaption(QStringLiteral("Zkontrolovat záznamy"));
     m_window.ZapnoutOvladaciZarizeni(true);
     m_running = false;
-    m_portalStep.reset();
-    m_apiStep.reset();
-    m_api.reset();
+    m_api = nullptr;
+    m_step.reset();
     operation.reset();
     QStringList errors;
     if (!m_tally.refusal.isEmpty() && !m_tally.refusalTold)
@@ -179,21 +197,29 @@ void FullCheckRun::refuse(const QString& why, bool told) {
     m_tally.refusalTold = told;
 }
 
-void FullCheckRun::startApi() {
-    ApiSettings settings = ApiSettings::load(m_dm.dataFolder());
-    if (settings.key.isEmpty()) {
-        refuse(settings.noKeyText());
+void FullCheckRun::partEnded(SourceKind source, const CheckOutcome& why) {
+    const bool both = m_step->plan().mode() == SourcePlan::Mode::Both;
+    if (source == SourceKind::Api) {
+        m_tally.apiStopped = why.cause;
+        if (both && !m_step->partEnded(SourceKind::Portal))
+            m_window.addLogLine(QStringLiteral("API katastru odmítlo další dotazy, záznamy se "
+                                               "dál kontrolují na portálu: ") +
+                                why.cause);
         return;
     }
-    m_api = std::make_unique<ApiClient>(settings);
-    m_apiStep = std::make_unique<ApiCheckStep>(m_dm, *m_api);
-    ApiAccount account;
-    try {
-        account = m_api->account();
-    } catch (const ApiError& e) {
-        refuse(e.message());
+    if (both && !m_step->partEnded(SourceKind::Api)) {
+        // The API goes on; the portal is asked no more.
+        m_tally.portalRefusal = why.cause;
+        m_window.addLogLine(
+            QStringLiteral("Portál odmítl, další záznamy se kontrolují jen přes API: ") +
+            why.cause);
         return;
     }
+    refuse(why.cause, why.told);
+}
+
+void FullCheckRun::planApiCalls() {
+    const ApiAccount& account = m_api->account();
     const QDateTime now = m_dm.now();
     if (account.keyExpires.isValid() && now.daysTo(account.keyExpires) <= kKeyWarningDays) {
         m_tally.apiNotice =
@@ -229,36 +255,18 @@ void FullCheckRun::startApi() {
     for (int i = 0; i < calls; ++i)
         m_tally.withinLimit->insert(
             {waiting[static_cast<std::size_t>(i)].kind, waiting[static_cast<std::size_t>(i)].id});
-    m_tally.deferred = static_cast<int>(waiting.size()) - calls;
+    const int beyond = static_cast<int>(waiting.size()) - calls;
+    const bool portalInstead = m_step->plan().readsPortal();
+    if (!portalInstead)
+        m_tally.deferred = beyond;
     m_window.addLogLine(QStringLiteral("Denní limit dotazů API (zbývá %1) nestačí na všechny "
-                                       "záznamy: zkontroluje se %2 nejdéle nekontrolovaných, "
-                                       "%3 počká na příští kontrolu.")
+                                       "záznamy: přes API se zkontroluje %2 nejdéle "
+                                       "nekontrolovaných, %3 %4.")
                             .arg(account.left())
                             .arg(calls)
-                            .arg(m_tally.deferred));
-}
-
-CheckStep* FullCheckRun::portalStep() {
-    if (!m_tally.portalRefusal.isEmpty() || !m_tally.refusal.isEmpty())
-        return nullptr;
-    if (m_portalStep)
-        return m_portalStep.get();
-    m_portalStep = std::make_unique<CheckStep>(m_dm, m_portal.session());
-    m_portalStep->onNote = [this](const QString& line) { m_window.addLogLine(line); };
-    m_portalStep->onPageRead = [this](const WatchedRecord& record) {
-        if (kindTable(record.kind).pageLoadedLine)
-            m_window.addLogLine(LogLines::pageLoaded());
-    };
-    const std::optional<CheckOutcome> login = m_portalStep->logIn();
-    if (!login)
-        return m_portalStep.get();
-    // Interrupted during the login, also from the portal window's login bar.
-    if (login->result == CheckOutcome::Result::Interrupted)
-        InterruptRequested = true;
-    if (login->result == CheckOutcome::Result::Refused) {
-        refusePortal(login->cause, login->told);
-    }
-    return nullptr;
+                            .arg(beyond)
+                            .arg(portalInstead ? QStringLiteral("se zkontroluje jen na portálu")
+                                               : QStringLiteral("počká na příští kontrolu")));
 }
 
 void FullCheckRun::pass(RecordKind kind) {
@@ -274,15 +282,18 @@ void FullCheckRun::pass(RecordKind kind) {
             if (stopping())
                 break;
             const WatchedRecord record = WatchedRecord::read(kind, rows);
-            if (m_tally.withinLimit &&
-                !m_tally.withinLimit->contains({static_cast<int>(kind), record.id}))
+            const bool withinLimit =
+                !m_tally.withinLimit ||
+                m_tally.withinLimit->contains({static_cast<int>(kind), record.id});
+            if (!withinLimit && !m_step->plan().readsPortal())
                 continue; // the next run's
             m_window.addLogLine(LogLines::visiting(record));
-            checkRecord(record);
+            const bool ended = checkRecord(record, withinLimit);
             if (stopping())
                 break;
             ++done;
-            ++m_tally.checked;
+            if (ended)
+                ++m_tally.checked;
             m_window.setStatus(k.statusText + QString::number(done) + u'/' + QString::number(total),
                                static_cast<int>(kind), done, total);
         }
@@ -306,7 +317,7 @@ void FullCheckRun::pauseBeforeLookup() {
     m_pauseLoop = nullptr;
 }
 
-void FullCheckRun::checkRecord(const WatchedRecord& record) {
+bool FullCheckRun::checkRecord(const WatchedRecord& record, bool apiAllowed) {
     const auto recorded = [&](const Comparison& comparison) {
         ++m_tally.changes;
         m_tally.changedRecords.push_back(
@@ -317,43 +328,10 @@ void FullCheckRun::checkRecord(const WatchedRecord& record) {
         m_window.addSummaryLine(LogLines::summary(record, comparison));
     };
     try {
-        bool portalDue = m_settings.source == CheckSettings::Source::Portal;
-        if (m_apiStep) {
-            const CheckOutcome outcome =
-                m_apiStep->check(record, CheckStep::Mode::Compare, recorded);
-            const bool both = m_settings.source == CheckSettings::Source::Both;
-            if (both && outcome.result == CheckOutcome::Result::Failed) {
-                // What the API cannot find by the record's values, the portal may.
-                m_window.addLogLine(QStringLiteral("API katastru: ") + outcome.cause);
-                portalDue = true;
-            } else {
-                if (outcome.result != CheckOutcome::Result::Failed)
-                    m_window.addLogLine(QStringLiteral("Načteno z API katastru."));
-                if (!handle(record, outcome, true))
-                    return;
-                const QDateTime now = m_dm.now();
-                // What the API saw change, the portal shows with its owners; and now and
-                // then the portal sees what the API does not show at all.
-                portalDue = both && (outcome.result == CheckOutcome::Result::Changed ||
-                                     !record.portalChecked ||
-                                     record.portalChecked->daysTo(now) >= m_settings.portalDays);
-            }
-            if (portalDue && m_tally.portalRefusal.isEmpty())
-                m_window.addLogLine(QStringLiteral("Ověřuji na portálu."));
-        }
-        if (!portalDue || stopping())
-            return;
-        CheckStep* step = portalStep();
-        if (!step)
-            return;
-        pauseBeforeLookup();
-        if (stopping())
-            return;
-        // The record as the API check left it: a portal check compares with that.
-        const std::optional<WatchedRecord> now =
-            m_apiStep ? WatchedRecord::load(m_dm, record.kind, record.id) : record;
-        if (now)
-            handle(*now, step->check(*now, CheckStep::Mode::Compare, recorded), false);
+        const CheckOutcome outcome =
+            m_step->check(record, CheckStep::Mode::Compare, recorded, apiAllowed);
+        handle(record, outcome);
+        return outcome.checked() || outcome.result == CheckOutcome::Result::Failed;
     } catch (const RecordingError& e) {
         // The next record may still be recorded (another writer gone, a little room left).
         if (m_tally.unrecorded++ == 0)
@@ -362,47 +340,39 @@ void FullCheckRun::checkRecord(const WatchedRecord& record) {
     } catch (const std::exception& e) {
         fail(record, errorText(e));
     }
+    return true;
 }
 
-bool FullCheckRun::handle(const WatchedRecord& record, const CheckOutcome& outcome,
-                          bool throughApi) {
-    if (outcome.result != CheckOutcome::Result::Interrupted && !throughApi)
-        m_tally.unreachableInARow = outcome.unreachable ? m_tally.unreachableInARow + 1 : 0;
+void FullCheckRun::handle(const WatchedRecord& record, const CheckOutcome& outcome) {
+    if (outcome.portalAsked && outcome.result != CheckOutcome::Result::Interrupted)
+        m_tally.unreachableInARow = outcome.portalUnreachable ? m_tally.unreachableInARow + 1 : 0;
     switch (outcome.result) {
     case CheckOutcome::Result::Unchanged:
     case CheckOutcome::Result::Changed:
-        return true;
+    case CheckOutcome::Result::Refused: // the source's part ended: partEnded has said so
+        break;
+    case CheckOutcome::Result::Deferred:
+        ++m_tally.deferred;
+        m_window.addLogLine(QStringLiteral("Přes API dnes na řadu nepřijde a portál se už "
+                                           "neptá: zkontroluje se příště."));
+        break;
     case CheckOutcome::Result::Interrupted:
         // Also from the portal window's login bar, which knows no run.
         InterruptRequested = true;
-        return false;
+        break;
     case CheckOutcome::Result::Failed:
         fail(record, outcome.cause);
-        if (m_tally.unreachableInARow >= kUnreachableInARow)
-            refuse(QStringLiteral("Portál neodpovídá: %1 vyhledání po sobě se nepodařilo "
-                                  "(stránka se nenačetla včas nebo portál nebyl dostupný). "
-                                  "Zkuste kontrolu později.")
-                       .arg(kUnreachableInARow));
-        return false;
-    case CheckOutcome::Result::Refused:
-        if (throughApi)
-            m_tally.apiStopped = outcome.cause;
-        else
-            refusePortal(outcome.cause, outcome.told);
-        return false;
+        break;
     }
-    return false;
-}
-
-void FullCheckRun::refusePortal(const QString& why, bool told) {
-    if (m_settings.source != CheckSettings::Source::Both) {
-        refuse(why, told);
-        return;
+    if (m_tally.unreachableInARow >= kUnreachableInARow) {
+        m_tally.unreachableInARow = 0;
+        m_step->endPart(SourceKind::Portal,
+                        CheckOutcome::refused(
+                            QStringLiteral("Portál neodpovídá: %1 vyhledání po sobě se "
+                                           "nepodařilo (stránka se nenačetla včas nebo portál "
+                                           "nebyl dostupný). Zkuste kontrolu později.")
+                                .arg(kUnreachableInARow)));
     }
-    // The API goes on; the portal is asked no more.
-    m_tally.portalRefusal = why;
-    m_window.addLogLine(
-        QStringLiteral("Portál odmítl, další záznamy se kontrolují jen přes API: ") + why);
 }
 
 void FullCheckRun::fail(const WatchedRecord& record, const QString& cause) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "check/PortalAccess.h"
-#include "portal/CheckSettings.h"
+#include "check/SourcePlan.h"
 #include "store/SectionTable.h"
 
 #include <QString>
@@ -18,10 +18,10 @@ class QEventLoop;
 
 namespace veritam {
 
-class ApiClient;
-class ApiCheckStep;
+class ApiSource;
 class CheckStep;
 struct CheckOutcome;
+enum class SourceKind : unsigned;
 class RunWindow;
 class TDM1;
 struct WatchedRecord;
@@ -85,23 +85,20 @@ public:
     QString apiNotice() const { return m_tally.apiNotice; }
 
 private:
-    bool stopping() const {
-        return InterruptRequested || !m_tally.refusal.isEmpty() || !m_tally.apiStopped.isEmpty();
-    }
+    bool stopping() const;
     /// Ends the run at a refusal; `told`: the user has been told already.
     void refuse(const QString& why, bool told = false);
-    /// The portal refused: through both sources the API goes on (the run log says so),
-    /// else the run ends.
-    void refusePortal(const QString& why, bool told);
-    /// Prepares the API: its key, the day's calls left, the records they reach.
-    void startApi();
+    /// A source refused and is asked no more: through both sources the other goes on (the
+    /// run log says so), else the run ends.
+    void partEnded(SourceKind source, const CheckOutcome& why);
+    /// The API's account read: a key about to expire, the records the day's calls reach.
+    void planApiCalls();
     void pass(RecordKind kind);
     void pauseBeforeLookup();
-    void checkRecord(const WatchedRecord& record);
-    /// The portal's check step, logged in at its first use; none once the portal refused.
-    CheckStep* portalStep();
-    /// Handles what a check came to; false when the run is not to go on with this record.
-    bool handle(const WatchedRecord& record, const CheckOutcome& outcome, bool throughApi);
+    /// Whether the record's check came to an end (checked or failed).
+    bool checkRecord(const WatchedRecord& record, bool apiAllowed);
+    /// Handles what a check came to.
+    void handle(const WatchedRecord& record, const CheckOutcome& outcome);
     void fail(const WatchedRecord& record, const QString& cause);
 
     TDM1& m_dm;
@@ -110,10 +107,8 @@ private:
     bool& m_autoStartRequested;
     bool& m_autoRunActive;
     bool m_running = false;
-    CheckSettings m_settings;
-    std::unique_ptr<ApiClient> m_api;
-    std::unique_ptr<ApiCheckStep> m_apiStep;
-    std::unique_ptr<CheckStep> m_portalStep;
+    std::unique_ptr<CheckStep> m_step;
+    ApiSource* m_api = nullptr; ///< the step's, while a run reads the API
     /// What one run counts and decides; every run starts from a fresh one.
     struct Tally {
         int changes = 0;

@@ -1,9 +1,6 @@
 #include "entry/FirstBaseline.h"
 
-#include "check/ApiCheckStep.h"
 #include "check/CheckStep.h"
-#include "portal/ApiClient.h"
-#include "portal/CheckSettings.h"
 #include "portal/PortalSession.h"
 #include "store/TDM1.h"
 #include "store/WatchedRecord.h"
@@ -25,22 +22,17 @@ FirstBaseline StoreFirstBaseline(TDM1& dm, PortalSession& session, RecordKind ki
         return {Result::NotLookedUp, QStringLiteral("Záznam se po uložení nenašel.")};
 
     std::optional<CheckOutcome> outcome;
-    const ApiSettings api = ApiSettings::load(dm.dataFolder());
-    if (CheckSettings::load(dm.dataFolder()).source == CheckSettings::Source::Api &&
-        !api.key.isEmpty()) {
-        // No login and no portal: the API's values are the first ones.
-        ApiClient client(api);
-        outcome = ApiCheckStep(dm, client).check(*record, CheckStep::Mode::FirstValues);
-    } else {
-        try {
-            const PortalSession::Operation operation(session);
-            CheckStep step(dm, session);
-            outcome = step.logInUnlessLoggedIn();
-            if (!outcome)
-                outcome = step.check(*record, CheckStep::Mode::FirstValues);
-        } catch (const PortalError& e) { // another operation under way
-            return {Result::NotLookedUp, e.message()};
-        }
+    try {
+        const SourcePlan plan = SourcePlan::load(dm.dataFolder());
+        std::optional<PortalSession::Operation> operation;
+        if (plan.readsPortal())
+            operation.emplace(session);
+        CheckStep step = makeCheckStep(dm, plan, session, true);
+        outcome = step.begin();
+        if (!outcome)
+            outcome = step.check(*record, CheckStep::Mode::FirstValues);
+    } catch (const PortalError& e) { // another operation under way
+        return {Result::NotLookedUp, e.message()};
     }
     switch (outcome->result) {
     case CheckOutcome::Result::Changed:
@@ -57,6 +49,7 @@ FirstBaseline StoreFirstBaseline(TDM1& dm, PortalSession& session, RecordKind ki
     case CheckOutcome::Result::Refused:
         return {Result::Refused, outcome->told ? QString() : outcome->cause};
     case CheckOutcome::Result::Interrupted:
+    case CheckOutcome::Result::Deferred:
         return {Result::NotLookedUp, outcome->cause};
     }
     return {Result::Stored, {}};

@@ -25,9 +25,9 @@ struct FirstBaseline {
 QString objectNotShownText();
 
 /// The baseline procedure after a record of `kind` with this ID was saved: marks it checked,
-/// looks it up on the portal with the check step (logging in when the session holds no
-/// login), or through the API alone where the settings say so, and records its first
-/// values, in one transaction with the snapshot.
+/// reads it with the check step from the sources the settings name (the portal logging in
+/// when the session holds no login) and records its first values, in one transaction with
+/// the snapshot.
 /// Throws RecordingError or DatabaseError when the first values could not be recorded.
 FirstBaseline StoreFirstBaseline(TDM1& dm, PortalSession& session, RecordKind kind, int id);
 

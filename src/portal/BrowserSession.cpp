@@ -1,7 +1,6 @@
 #include "portal/BrowserSession.h"
 
 #include "analysis/PageIdentity.h"
-#include "portal/CheckSettings.h"
 #include "portal/DomRoutines.h"
 #include "portal/PortalCredentials.h"
 #include "portal/PortalLogin.h"
@@ -33,7 +32,6 @@ LoginOutcome BrowserSession::login() {
     m_form.show();
     m_form.hide();
     m_loggedIn = false;
-    m_directAddresses = CheckSettings::load(m_dataFolder).source == CheckSettings::Source::Both;
     ++m_loginsInOperation;
     const LoginOutcome outcome =
         PortalCredentials::loginWay(m_dataFolder) == PortalCredentials::LoginWay::Window
@@ -98,7 +96,9 @@ void BrowserSession::search(const WatchedRecord& record) {
     }
 }
 
-std::optional<PortalPage> BrowserSession::direct(const WatchedRecord& record) {
+std::optional<PortalPage> BrowserSession::objectPage(const WatchedRecord& record) {
+    if (!record.isknId)
+        return std::nullopt;
     PortalBrowser& browser = m_form.browser();
     browser.clearInterrupt();
     try {
@@ -131,9 +131,6 @@ std::optional<PortalPage> BrowserSession::direct(const WatchedRecord& record) {
 }
 
 PortalPage BrowserSession::lookup(const WatchedRecord& record) {
-    if (m_directAddresses && record.isknId)
-        if (std::optional<PortalPage> page = direct(record))
-            return *page;
     search(record);
     PortalBrowser& browser = m_form.browser();
     return PortalPage::read(DomRoutines::DocumentMarkup(browser),

@@ -11,10 +11,7 @@ class TBrowser_Form;
 
 /// The portal session on the embedded browser of the portal browser window: the login and
 /// the search drivers in its browser, each lookup's page recognised before anyone reads it.
-/// The window is shown and hidden once at every login, so that its browser is ready. Where
-/// the checks go through the API and the portal, a record whose id the API gave is opened by
-/// the object's direct address (one page instead of the search form's five), and by the
-/// search form when that does not show the object.
+/// The window is shown and hidden once at every login, so that its browser is ready.
 ///
 /// A user who logs in in the portal window is asked only when the portal no longer holds
 /// the login that the browser's lasting profile keeps, and at most once more in one
@@ -35,6 +32,9 @@ public:
     /// Returns what to tell the user. Throws PortalError (Busy) while an operation runs.
     QString logOut();
     PortalPage lookup(const WatchedRecord& record) override;
+    /// The object's page by its direct address when it shows that object (or a refusal, or
+    /// the login gone); nothing when the search form is to be used instead.
+    std::optional<PortalPage> objectPage(const WatchedRecord& record) override;
     void interrupt() override;
     /// Shows the portal window and leaves the record's page in it.
     void showObject(const WatchedRecord& record) override;
@@ -47,9 +47,6 @@ public:
 
 private:
     void search(const WatchedRecord& record);
-    /// The object's page by its direct address, when it shows that object (or a refusal,
-    /// or the login gone); nothing when the search form is to be used instead.
-    std::optional<PortalPage> direct(const WatchedRecord& record);
     void firstUse();
     LoginOutcome loginInWindow();
     void operationBegins() override {
@@ -60,7 +57,6 @@ private:
     TBrowser_Form& m_form;
     QString m_dataFolder;
     bool m_loggedIn = false;
-    bool m_directAddresses = false; ///< through both sources: ids are known, pages are few
     std::function<void()> m_beforeFirstUse;
     bool m_userAtScreen = false;
     std::function<void()> m_userAsked;

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace veritam {
 
@@ -44,6 +45,13 @@ public:
     /// Brings the page the portal answers to a search for one record by its search
     /// columns. Throws PortalError.
     virtual PortalPage lookup(const WatchedRecord& record) = 0;
+    /// Brings the object's page by its direct address, the record's `isknId`; nothing when
+    /// that address does not show the object (an error page, another object). Throws
+    /// PortalError when the portal refuses or cannot be reached.
+    virtual std::optional<PortalPage> objectPage(const WatchedRecord& record) {
+        (void)record;
+        return std::nullopt;
+    }
     /// Ends a wait under way at once with PortalError::Cause::Interrupted.
     virtual void interrupt() = 0;
     /// Shows the portal's page of one record to the user, with whatever login the session

@@ -27,6 +27,9 @@ struct TParseKatastr {
     const QString& operator[](Section section) const;
 };
 
+/// The sources a record is read from; a section names those that give it.
+enum class SourceKind : unsigned { Portal = 1, Api = 2 };
+
 /// How a section's text reads: one value, rows of cells, or a list of numbers.
 enum class SectionForm { Text, Table, List };
 
@@ -46,9 +49,15 @@ struct SectionRow {
     /// Reported when first read in a record checked before (without the section): what it
     /// holds is news in itself, not only a difference.
     bool newsWhenFirstRead = false;
-    /// A table read as the names in its first column, sorted, one to a line (none when the
-    /// page shows no table): the form the authority's API gives as well.
+    /// A table read as the names in the first cells of its data rows, sorted, one to a line
+    /// (none when the section is empty): the form the authority's API gives as well.
     bool names = false;
+    /// The sources that give the section: SourceKind bits.
+    unsigned givenBy = 0;
+
+    bool isGivenBy(SourceKind source) const {
+        return (givenBy & static_cast<unsigned>(source)) != 0;
+    }
 };
 
 /// All rows, in the order area, share, owners, protection, restrictions, other, proceedings,

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "analysis/Fingerprint.h"
+#include "analysis/ParsedPage.h"
 #include "analysis/SectionExtractor.h"
 
 #include <QtTest>
@@ -30,6 +31,7 @@ private slots:
     void headings_data();
     void headings();
     void missingSectionIsEmpty();
+    void protectionIsTheNamesOfItsKinds_data();
     void protectionIsTheNamesOfItsKinds();
     void proceedings_data();
     void proceedings();
@@ -146,18 +148,55 @@ void TestSectionExtractor::missingSectionIsEmpty() {
     QCOMPARE(extract(QString()).jine, QString()); // no page at all
 }
 
+void TestSectionExtractor::protectionIsTheNamesOfItsKinds_data() {
+    QTest::addColumn<QString>("section"); // what follows the heading
+    QTest::addColumn<QString>("names");
+    QTest::addColumn<QString>("earlier"); // as versions before read the same table
+    const QString two = QStringLiteral("Chráněná krajinná oblast\nPamátková zóna");
+    const char* rows = "<tr><td>Památková zóna</td><td>od 1990</td></tr>"
+                       "<tr><td>\n Chráněná krajinná\n oblast</td></tr>";
+    QTest::newRow("no header") << QStringLiteral("<table><tbody>%1</tbody></table>")
+                                      .arg(QString::fromUtf8(rows))
+                               << two << two;
+    QTest::newRow("header of TH cells as the body's first row (the real portal)")
+        << QStringLiteral("<table summary=\"Způsob ochrany nemovitosti\"><tbody><tr><th>Název"
+                          "</th></tr>%1</tbody></table>")
+               .arg(QString::fromUtf8(rows))
+        << two << QStringLiteral("Chráněná krajinná oblast\nNázev\nPamátková zóna");
+    QTest::newRow("header in THEAD")
+        << QStringLiteral("<table><thead><tr><td>Název</td></tr></thead><tbody>%1</tbody>"
+                          "</table>")
+               .arg(QString::fromUtf8(rows))
+        << two << QStringLiteral("Chráněná krajinná oblast\nNázev\nPamátková zóna");
+    QTest::newRow("empty: div.nenalezenydata")
+        << QStringLiteral("<div class=\"nenalezenydata\">Není evidován žádný způsob ochrany."
+                          "</div>")
+        << QString() << QString();
+    QTest::newRow("empty: a table row holding it, under the header")
+        << QStringLiteral("<table><tbody><tr><th>Název</th></tr><tr><td><div "
+                          "class=\"nenalezenydata\">Není evidován žádný způsob ochrany.</div>"
+                          "</td></tr></tbody></table>")
+        << QString()
+        << QStringLiteral("Není evidován žádný způsob ochrany.\nNázev");
+    QTest::newRow("a table inside a cell names nothing of its own")
+        << QStringLiteral("<table><tr><td>Zóna<table><tr><td>vnořená</td></tr></table></td>"
+                          "</tr></table>")
+        << QStringLiteral("Zóna vnořená") << QStringLiteral("Zóna\nvnořená");
+}
+
 void TestSectionExtractor::protectionIsTheNamesOfItsKinds() {
-    // The names of the first column, sorted, as the API gives them too; the portal's words
-    // for none are none.
-    QCOMPARE(extract(page("<h2>Způsob ochrany nemovitosti</h2><table><tr><td>Památková zóna</td>"
-                          "<td>od 1990</td></tr><tr><td>\n Chráněná krajinná oblast</td></tr>"
-                          "</table>"))
-                 .ochrana,
-             QStringLiteral("Chráněná krajinná oblast\nPamátková zóna"));
-    QCOMPARE(extract(page("<h2>Způsob ochrany nemovitosti</h2><div class=\"nenalezenydata\">Není "
-                          "evidován žádný způsob ochrany.</div>"))
-                 .ochrana,
-             QString());
+    // The names of the data rows' first cells, sorted: the form the API gives them in.
+    QFETCH(QString, section);
+    QFETCH(QString, names);
+    QFETCH(QString, earlier);
+    TParseKatastr earlierForms;
+    const TParseKatastr s = ExtractSections(
+        ParsedPage(page("<h2>Způsob ochrany nemovitosti</h2>") + section), &earlierForms);
+    QCOMPARE(s.ochrana, names);
+    QCOMPARE(earlierForms.ochrana, earlier);
+    // The API's names in the form earlier versions stored from a table with its header.
+    if (earlier.contains(QStringLiteral("Název")) && !names.isEmpty())
+        QCOMPARE(earlierNamesForm(names), earlier);
 }
 
 void TestSectionExtractor::proceedings_data() {

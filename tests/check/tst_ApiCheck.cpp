@@ -7,8 +7,9 @@
 
 #include "analysis/Fingerprint.h"
 #include "analysis/SectionDiff.h"
-#include "check/ApiCheckStep.h"
+#include "check/ApiSource.h"
 #include "check/CheckStep.h"
+#include "check/PortalSource.h"
 #include "check/SingleCheck.h"
 #include "platform/IniFile.h"
 #include "portal/ApiClient.h"
@@ -83,9 +84,14 @@ private slots:
 
 private:
     WatchedRecord record(RecordKind kind) { return *WatchedRecord::load(m_store->dm, kind, 1); }
-    CheckOutcome check(RecordKind kind) {
-        ApiCheckStep step(m_store->dm, *m_client);
-        return step.check(record(kind));
+    CheckOutcome check(RecordKind kind) { return m_step->check(record(kind)); }
+    /// The check step through the API alone, with this client's settings.
+    std::unique_ptr<CheckStep> apiStep(const ApiSettings& settings) {
+        auto source = std::make_unique<ApiSource>(settings);
+        m_client = &source->client();
+        return std::make_unique<CheckStep>(
+            m_store->dm, SourcePlan(SourcePlan::Mode::Api, settings, 7), std::move(source),
+            nullptr);
     }
     QVariant parcel(const char* column) {
         return m_store->scalar(
@@ -94,7 +100,8 @@ private:
 
     std::unique_ptr<ApiSimulator> m_api;
     std::unique_ptr<StoreFixture> m_store;
-    std::unique_ptr<ApiClient> m_client;
+    ApiClient* m_client = nullptr; ///< the step's
+    std::unique_ptr<CheckStep> m_step;
 };
 
 void TestApiCheck::initTestCase() {
@@ -115,13 +122,14 @@ void TestApiCheck::init() {
     ApiSettings settings = ApiSettings::load(m_store->folder.path());
     settings.key = QStringLiteral("klic-api");
     settings.perSecond = 0;
-    m_client = std::make_unique<ApiClient>(settings);
+    m_step = apiStep(settings);
+    QVERIFY(!m_step->begin()); // the account's state: one call
 }
 
 void TestApiCheck::recordsOnlyWhatTheApiShowsChanged() {
     // The first check: the first state, the authority's id remembered, one call.
     QCOMPARE(check(RecordKind::Parcel).result, CheckOutcome::Result::Changed);
-    QCOMPARE(m_client->calls(), 1);
+    QCOMPARE(m_client->calls(), 2);
     QCOMPARE(parcel("iskn_id").toLongLong(), 11);
     QCOMPARE(parcel("hash_lv").toString(), QStringLiteral("4321"));
     QCOMPARE(parcel("hash_ochrana").toString(), Fingerprint(QStringLiteral("Památková zóna")));
@@ -133,7 +141,7 @@ void TestApiCheck::recordsOnlyWhatTheApiShowsChanged() {
     // Nothing changed: read by the id, one call.
     m_store->exec(QStringLiteral("UPDATE parcely SET hash_vlastnici = 'Z PORTALU'"));
     QCOMPARE(check(RecordKind::Parcel).result, CheckOutcome::Result::Unchanged);
-    QCOMPARE(m_client->calls(), 3);
+    QCOMPARE(m_client->calls(), 4);
 
     // The area, the protection, the title deed and a proposal filed.
     QJsonObject changed = withParcel(world(), "area", QStringLiteral("1300"));
@@ -150,7 +158,7 @@ void TestApiCheck::recordsOnlyWhatTheApiShowsChanged() {
                                    Section::TitleDeed}));
     QCOMPARE(outcome.comparison.proceedingNotes.at(QStringLiteral("V-1234/2026-101")),
              QStringLiteral("přijato 30. 11. 2026, V řízení"));
-    QCOMPARE(m_client->calls(), 5); // the object and its new proceeding
+    QCOMPARE(m_client->calls(), 6); // the object and its new proceeding
     QCOMPARE(parcel("hash_vlastnici").toString(), QStringLiteral("Z PORTALU")); // untouched
     QCOMPARE(parcel("zmena_lv").toBool(), true);
 
@@ -227,9 +235,7 @@ void TestApiCheck::refusalsAndFaults() {
     m_api->setState(state);
     ApiSettings settings = m_client->settings();
     settings.key = key;
-    ApiClient client(settings);
-    ApiCheckStep step(m_store->dm, client);
-    const CheckOutcome outcome = step.check(record(RecordKind::Parcel));
+    const CheckOutcome outcome = apiStep(settings)->check(record(RecordKind::Parcel));
     QCOMPARE(int(outcome.result), result);
     QCOMPARE(outcome.unreachable, unreachable);
     QVERIFY(!outcome.cause.isEmpty());
@@ -242,8 +248,9 @@ void TestApiCheck::switchingSourcesReportsNothing() {
     FixtureSession portal;
     portal.pages[QStringLiteral("345")] = {portalPage()};
     QCOMPARE(portal.login(), LoginOutcome::LoggedIn);
-    CheckStep portalStep(m_store->dm, portal);
-    ApiCheckStep apiStep(m_store->dm, *m_client);
+    CheckStep portalStep(m_store->dm, SourcePlan(SourcePlan::Mode::Portal, {}, 7), nullptr,
+                         std::make_unique<PortalSource>(m_store->dm, portal));
+    CheckStep& apiStep = *m_step;
     // Through the portal first, then the API, then the portal again.
     QCOMPARE(portalStep.check(record(RecordKind::Parcel)).result, CheckOutcome::Result::Changed);
     QCOMPARE(apiStep.check(record(RecordKind::Parcel)).result, CheckOutcome::Result::Unchanged);

@@ -110,21 +110,34 @@ QString codeFromPicture() {
            input(QStringLiteral("txtCaptcha")) + QStringLiteral("</p>\n");
 }
 
-QString section(const QString& heading, const Rows& rows, const QString& none) {
+/// A section as the real portal writes it: a table named by its summary whose first row, of
+/// TH cells, stands inside the body; when empty, a div.nenalezenydata with the portal's text.
+QString section(const QString& heading, const QStringList& header, const Rows& rows,
+                const QString& none) {
     QString body;
     if (rows.empty()) {
-        body = QStringLiteral("<p>%1</p>").arg(escape(none));
+        body = QStringLiteral("<div class=\"nenalezenydata\">%1</div>").arg(escape(none));
     } else {
-        QString trs;
+        QString ths;
+        for (const QString& cell : header)
+            ths += QStringLiteral("<th>%1</th>").arg(escape(cell));
+        QString trs = QStringLiteral("<tr>%1</tr>").arg(ths);
         for (const QStringList& cells : rows) {
             QString tds;
             for (const QString& cell : cells)
                 tds += QStringLiteral("<td>%1</td>").arg(escape(cell));
             trs += QStringLiteral("<tr>%1</tr>").arg(tds);
         }
-        body = QStringLiteral("<table class=\"zarovnat\"><tbody>%1</tbody></table>").arg(trs);
+        body = QStringLiteral("<table summary=\"%1\" class=\"zarovnat\"><tbody>%2</tbody></table>")
+                   .arg(escape(heading), trs);
     }
     return QStringLiteral("<h2>\n  %1\n</h2>\n%2\n").arg(escape(heading), body);
+}
+
+/// The header of the restrictions' and other records' tables.
+QStringList relationHeader() {
+    return {QStringLiteral("Typ vztahu"), QStringLiteral("Oprávnění pro"),
+            QStringLiteral("Povinnost k")};
 }
 
 QString placeText(const QString& name, qint64 code) {
@@ -329,15 +342,18 @@ QString information(const QString& user, const Object& o, const PortalState& sta
                               "%1</p>\n")
                    .arg(pending));
     if (shown != Shown::NoSections)
-        content += (shown == Shown::All ? section(QStringLiteral("Vlastníci, jiní oprávnění"),
-                                                  o.owners, QStringLiteral("Bez zápisu."))
-                                        : QString()) +
-                   section(QStringLiteral("Způsob ochrany nemovitosti"), o.protection,
-                           QStringLiteral("Není evidován žádný způsob ochrany.")) +
-                   section(QStringLiteral("Omezení vlastnického práva"), o.restrictions,
-                           QStringLiteral("Nejsou evidována žádná omezení.")) +
-                   section(QStringLiteral("Jiné zápisy"), o.other,
-                           QStringLiteral("Nejsou evidovány žádné jiné zápisy."));
+        content +=
+            (shown == Shown::All
+                 ? section(QStringLiteral("Vlastníci, jiní oprávnění"),
+                           {QStringLiteral("Vlastnické právo"), QStringLiteral("Podíl")},
+                           o.owners, QStringLiteral("Bez zápisu."))
+                 : QString()) +
+            section(QStringLiteral("Způsob ochrany nemovitosti"), {QStringLiteral("Název")},
+                    o.protection, QStringLiteral("Není evidován žádný způsob ochrany.")) +
+            section(QStringLiteral("Omezení vlastnického práva"), relationHeader(), o.restrictions,
+                    QStringLiteral("Nejsou evidována žádná omezení.")) +
+            section(QStringLiteral("Jiné zápisy"), relationHeader(), o.other,
+                    QStringLiteral("Nejsou evidovány žádné jiné zápisy."));
     content +=
         QStringLiteral(
             "<p class=\"platnost\">Zobrazené údaje mají informativní charakter. Platnost k %1</p>")

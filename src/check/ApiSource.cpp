@@ -1,0 +1,121 @@
+#include "check/ApiSource.h"
+
+#include "analysis/SectionExtractor.h"
+#include "check/ApiPage.h"
+#include "store/RecordKind.h"
+#include "store/WatchedRecord.h"
+
+#include <algorithm>
+
+namespace veritam {
+
+namespace {
+
+CheckOutcome outcomeOf(const ApiError& e) {
+    switch (e.cause()) {
+    case ApiError::Cause::KeyRefused:
+    case ApiError::Cause::Limit:
+        return CheckOutcome::refused(e.message());
+    case ApiError::Cause::Interrupted:
+        return CheckOutcome::interrupted(e.message());
+    case ApiError::Cause::BadRequest:
+        return CheckOutcome::failed(e.message(), true);
+    case ApiError::Cause::Unreachable: {
+        CheckOutcome o = CheckOutcome::failed(e.message());
+        o.unreachable = true;
+        return o;
+    }
+    case ApiError::Cause::BadAnswer:
+    case ApiError::Cause::Server:
+        break;
+    }
+    return CheckOutcome::failed(e.message());
+}
+
+} // namespace
+
+ApiSource::ApiSource(ApiSettings settings)
+    : m_api(std::move(settings)) {}
+
+std::vector<Section> ApiSource::given(RecordKind kind) {
+    std::vector<Section> result;
+    for (Section s : kindTable(kind).compared)
+        if (sectionRow(s).isGivenBy(SourceKind::Api))
+            result.push_back(s);
+    return result;
+}
+
+std::optional<CheckOutcome> ApiSource::prepare() {
+    if (m_api.settings().key.isEmpty())
+        return CheckOutcome::refused(m_api.settings().noKeyText());
+    try {
+        m_account = m_api.account();
+    } catch (const ApiError& e) {
+        return outcomeOf(e);
+    }
+    return std::nullopt;
+}
+
+std::map<QString, QString> ApiSource::notesOnNew(const WatchedRecord& record,
+                                                 const Reading& reading,
+                                                 const ApiObject& object) {
+    std::map<QString, QString> notes;
+    for (const QString& number : ChangeRecorder::Compare(record, reading).proceedingsAdded) {
+        const auto ref = std::ranges::find(object.proceedings, number, &ApiProceedingRef::number);
+        if (ref == object.proceedings.end())
+            continue;
+        try {
+            const ApiProceeding p = m_api.proceeding(ref->id);
+            QStringList said;
+            if (p.received.isValid())
+                said.append(QStringLiteral("přijato ") +
+                            p.received.toString(QStringLiteral("d. M. yyyy")));
+            if (!p.state.isEmpty())
+                said.append(p.state);
+            if (!said.isEmpty())
+                notes[number] = said.join(QStringLiteral(", "));
+        } catch (const ApiError& e) {
+            // The number is news enough; a refusal of the API is not.
+            if (e.cause() == ApiError::Cause::Limit || e.cause() == ApiError::Cause::KeyRefused ||
+                e.cause() == ApiError::Cause::Interrupted)
+                throw;
+        }
+    }
+    return notes;
+}
+
+std::variant<SourceReading, CheckOutcome> ApiSource::read(const WatchedRecord& record) {
+    try {
+        std::optional<ApiObject> object;
+        if (record.isknId)
+            object = m_api.read(record.kind, *record.isknId);
+        if (!object)
+            object = m_api.find(record); // the first time, or the id is gone: once more
+        if (!object) {
+            CheckOutcome o = CheckOutcome::failed(
+                record.isknId ? QStringLiteral("Objekt už v katastru není pod tímto označením.")
+                              : QStringLiteral("API katastru objekt s údaji záznamu nenašlo; "
+                                               "zkontrolujte čísla a kódy záznamu."),
+                true);
+            o.gone = record.isknId.has_value();
+            return o;
+        }
+        SourceReading read;
+        Reading& reading = read.reading;
+        reading.given = given(record.kind);
+        reading.sections.vymera = object->area;
+        reading.sections.podil = object->share;
+        reading.sections.ochrana = object->protection.join(u'\n');
+        reading.sections.rizeni = object->proceedingsText();
+        reading.sections.lv = object->lv;
+        reading.earlierForms[Section::Protection] = earlierNamesForm(reading.sections.ochrana);
+        read.objectId = object->id;
+        reading.proceedingNotes = notesOnNew(record, reading, *object);
+        read.page = ApiPage(record.kind, *object, reading.given, reading.proceedingNotes);
+        return read;
+    } catch (const ApiError& e) {
+        return outcomeOf(e);
+    }
+}
+
+} // namespace veritam

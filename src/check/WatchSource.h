@@ -1,0 +1,43 @@
+#pragma once
+
+#include "analysis/ChangeRecorder.h"
+#include "check/CheckOutcome.h"
+
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+namespace veritam {
+
+struct WatchedRecord;
+
+/// What a source read of one record: the sections it gives, and the page that becomes the
+/// snapshot when the reading records a change.
+struct SourceReading {
+    Reading reading;
+    QString page;
+    /// The authority's id of the object, where the source names it (the portal opens the
+    /// object's page by it; the record remembers it).
+    std::optional<qint64> objectId;
+};
+
+/// Where a record's values come from: the portal's pages or the authority's API. A source
+/// maps its own errors to outcomes; what is compared and recorded is the check step's.
+class WatchSource {
+public:
+    virtual ~WatchSource() = default;
+
+    virtual SourceKind kind() const = 0;
+    /// Makes the source ready for an operation (a login; the key and the account's calls).
+    /// Nothing when ready, else the outcome that ends this source's part (Refused,
+    /// Interrupted).
+    virtual std::optional<CheckOutcome> prepare() = 0;
+    /// Reads one record: its reading, or the outcome that stands for it (Failed, Refused,
+    /// Interrupted).
+    virtual std::variant<SourceReading, CheckOutcome> read(const WatchedRecord& record) = 0;
+    /// Ends a wait under way at once.
+    virtual void interrupt() = 0;
+};
+
+} // namespace veritam
