@@ -55,10 +55,12 @@ void TestInformationPage::noiseChangesNoField() {
             QCOMPARE(a[row.section].toUtf8(), b[row.section].toUtf8());
         if (qstrcmp(id, "p") == 0) {
             QCOMPARE(a.vymera, QStringLiteral("1254"));
-            QCOMPARE(a.vlastnici,
-                     QStringLiteral("Vlastnické právo\nNguyễn Văn Ánh, Benická 12\t1/2"));
+            // The tables as the real portal writes them, their header row of TH cells within.
+            QCOMPARE(a.vlastnici, QStringLiteral("Vlastnické právo\tPodíl\nVlastnické právo\n"
+                                                 "Nguyễn Văn Ánh, Benická 12\t1/2"));
             QCOMPARE(a.ochrana, QString()); // "Není evidován žádný způsob ochrany."
-            QCOMPARE(a.omezeni, QStringLiteral("Zástavní právo smluvní\tBanka, a.s."));
+            QCOMPARE(a.omezeni, QStringLiteral("Typ vztahu\tOprávnění pro\tPovinnost k\n"
+                                               "Zástavní právo smluvní\tBanka, a.s."));
             QCOMPARE(a.podil, QString());
         } else {
             QCOMPARE(a.podil, QStringLiteral("6543/120000"));
