@@ -90,6 +90,7 @@ private slots:
     void fullDiskAtTheStartIsARecordingFailure();
     void throughTheApiAloneNoBrowserStarts();
     void throughBothThePortalOnlyForWhatChanged();
+    void switchingSourcesTellsOneTruth();
     void theDaysLimitLeavesTheRestForTheNextRun();
     void windowLoginRunsOnlyOnALastingSession();
     void noticesTellTheNewsByMail();
@@ -766,6 +767,68 @@ void TestHeadlessRun::throughBothThePortalOnlyForWhatChanged() {
                  .size(),
              1);
     QCOMPARE(protected_.lines.filter(QStringLiteral("Načteno z API katastru.")).size(), 3);
+}
+
+void TestHeadlessRun::switchingSourcesTellsOneTruth() {
+    // 345/6 under a protection, which the portal's page writes in a table below its header
+    // row and the API as a name alone; empty sections as the real portal writes them.
+    QJsonObject state = withObjects(world(), {QStringLiteral("pkn")}, QStringLiteral("protection"),
+                                    QJsonArray{QJsonArray{QStringLiteral("Památková zóna")}});
+    serve(state);
+    PreparedFolder prepared(true);
+    const QString folder = folderWithParcels(prepared);
+    const auto changeRows = [&folder] {
+        return OpenedStore(folder)
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM zmeny_parcel"))
+            .toInt();
+    };
+    useApi(folder, "portal");
+    QCOMPARE(run(folder).exitCode, 1); // the first values
+    const int first = changeRows();
+
+    // Nothing changes while the source does: no change, and no portal page through both.
+    for (const char* source : {"oba", "oba", "api", "portal", "oba"}) {
+        useApi(folder, source);
+        m_sim->clearLog();
+        const Run quiet = run(folder);
+        QVERIFY2(quiet.exitCode == 0, qPrintable(QString::fromLatin1(source) + quiet.lines.join(u'\n') + quiet.err));
+        QCOMPARE(changeRows(), first);
+        if (qstrcmp(source, "oba") == 0)
+            QCOMPARE(objectPages(m_sim->requests()), QStringList());
+    }
+
+    // A protection added: one change, the portal asked for that object alone.
+    state = withObjects(state, {QStringLiteral("st")}, QStringLiteral("protection"),
+                        QJsonArray{QJsonArray{QStringLiteral("Chráněná krajinná oblast")}});
+    serve(state);
+    m_sim->clearLog();
+    QCOMPARE(run(folder).exitCode, 1);
+    QCOMPARE(changeRows(), first + 1);
+    QCOMPARE(objectPages(m_sim->requests()), texts({"přímo 1000002"}));
+
+    // An owner changed, which the portal sees when it is due.
+    state = withObjects(state, {QStringLiteral("pkn")}, QStringLiteral("owners"),
+                        QJsonArray{QJsonArray{QStringLiteral("Nováková Marie"), QStringLiteral("1/1")}});
+    serve(state);
+    OpenedStore(folder).exec(
+        QStringLiteral("UPDATE parcely SET portal_kontrola = #2026-01-01 08.00.00# WHERE "
+                       "cislo_1 = 345"));
+    m_sim->clearLog();
+    const Run owner = run(folder);
+    QCOMPARE(owner.exitCode, 1);
+    QCOMPARE(changeRows(), first + 2);
+    QCOMPARE(objectPages(m_sim->requests()), texts({"přímo 1000001"}));
+    QCOMPARE(owner.lines.last(),
+             QStringLiteral("Změna u parcely p. č. 345 / 6, vlastní označení Louka: vlastníci"));
+
+    // The API failing for one record: the portal reads it, and the run is whole.
+    serve(withObjects(state, {QStringLiteral("pze")}, QStringLiteral("apiFault"),
+                      QStringLiteral("http500")));
+    m_sim->clearLog();
+    const Run failing = run(folder);
+    QVERIFY2(failing.exitCode == 0, qPrintable(failing.lines.join(u'\n') + failing.err));
+    QCOMPARE(objectPages(m_sim->requests()), texts({"přímo 1000003"}));
+    QCOMPARE(changeRows(), first + 2);
 }
 
 void TestHeadlessRun::theDaysLimitLeavesTheRestForTheNextRun() {
