@@ -79,6 +79,8 @@ private slots:
     void refusalsAndFaults_data();
     void refusalsAndFaults();
     void switchingSourcesReportsNothing();
+    void anEarlierFormIsRestatedOnce_data();
+    void anEarlierFormIsRestatedOnce();
     void singleCheckGoesWhereTheSettingsSay_data();
     void singleCheckGoesWhereTheSettingsSay();
 
@@ -263,6 +265,39 @@ void TestApiCheck::switchingSourcesReportsNothing() {
     QVERIFY(parcel("hash_vlastnici").isNull());
     QCOMPARE(portalStep.check(record(RecordKind::Parcel)).result, CheckOutcome::Result::Unchanged);
     QCOMPARE(parcel("hash_vlastnici").toString(), Fingerprint(QStringLiteral("Novák Jan\t1/1")));
+}
+
+void TestApiCheck::anEarlierFormIsRestatedOnce_data() {
+    QTest::addColumn<bool>("throughApi");
+    QTest::newRow("the API") << true;
+    QTest::newRow("the portal, header row of TH cells") << false;
+}
+
+void TestApiCheck::anEarlierFormIsRestatedOnce() {
+    // Versions before read the real portal's header cell as a kind of protection.
+    QFETCH(bool, throughApi);
+    FixtureSession portal;
+    QString page = portalPage();
+    page.replace(QStringLiteral("<h2>Způsob ochrany nemovitosti</h2><table>"),
+                 QStringLiteral("<h2>Způsob ochrany nemovitosti</h2><table><tr><th>Název</th>"
+                                "</tr>"));
+    portal.pages[QStringLiteral("345")] = {page};
+    CheckStep portalStep(m_store->dm, SourcePlan(SourcePlan::Mode::Portal, {}, 7), nullptr,
+                         std::make_unique<PortalSource>(m_store->dm, portal));
+    CheckStep& step = throughApi ? *m_step : portalStep;
+    QCOMPARE(portalStep.check(record(RecordKind::Parcel)).result, CheckOutcome::Result::Changed);
+    const QString now = Fingerprint(QStringLiteral("Památková zóna"));
+    QCOMPARE(parcel("hash_ochrana").toString(), now);
+    const QString earlier = Fingerprint(QStringLiteral("Název\nPamátková zóna"));
+    m_store->exec(QStringLiteral("UPDATE parcely SET hash_ochrana = '%1'").arg(earlier));
+    QCOMPARE(step.check(record(RecordKind::Parcel)).result, CheckOutcome::Result::Unchanged);
+    QCOMPARE(parcel("hash_ochrana").toString(), now);
+    QCOMPARE(m_store->scalar(QStringLiteral("SELECT COUNT(*) FROM zmeny_parcel")).toInt(), 1);
+    // Only the same reading: another protection in the earlier form is a change.
+    m_store->exec(QStringLiteral("UPDATE parcely SET hash_ochrana = '%1'")
+                      .arg(Fingerprint(QStringLiteral("Název\nPřírodní park"))));
+    QCOMPARE(step.check(record(RecordKind::Parcel)).result, CheckOutcome::Result::Changed);
+    QCOMPARE(m_store->scalar(QStringLiteral("SELECT COUNT(*) FROM zmeny_parcel")).toInt(), 2);
 }
 
 void TestApiCheck::singleCheckGoesWhereTheSettingsSay_data() {
