@@ -7,6 +7,7 @@
 
 #include "check/FullCheckRun.h"
 #include "check/RunWindow.h"
+#include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 #include "portal/ApiSettings.h"
 #include "portal/PortalCredentials.h"
@@ -70,7 +71,7 @@ int main(int argc, char* argv[]) {
 
     bench::createParcels(folder, kObjects);
     ApiSettings::saveKey(folder, QStringLiteral("klic-api"));
-    const QString settings = PortalCredentials::settingsFile(folder);
+    const QString settings = DataFolder::settingsFile(folder);
     IniFile::write(settings, QStringLiteral("kontrola"), QStringLiteral("zdroj"),
                    QStringLiteral("api"));
     // The pace of 2 calls a second is the API's due, not the program's time.
@@ -90,7 +91,7 @@ int main(int argc, char* argv[]) {
         window.starts.clear();
         const int callsBefore = linesIn(log);
         window.clock.start();
-        run.Kontrola_ButtonClick();
+        run.checkAll();
         const qint64 total = window.clock.nsecsElapsed();
         const int calls = linesIn(log) - callsBefore;
         std::printf("%s API run of %d parcels (%d changes): %.1f s, %d calls (%.2f per object)\n",

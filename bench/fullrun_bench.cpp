@@ -7,6 +7,7 @@
 #include "check/FullCheckRun.h"
 #include "check/RunWindow.h"
 #include "entry/TInsert_Form.h"
+#include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 #include "portal/BrowserSession.h"
 #include "portal/PortalBrowser.h"
@@ -96,7 +97,7 @@ int main(int argc, char* argv[]) {
     bench::createParcels(folder, kObjects);
     PortalCredentials::save(folder, QStringLiteral("bench"), QStringLiteral("bench"));
     // The pause between lookups is the portal's due, not the program's time.
-    IniFile::write(PortalCredentials::settingsFile(folder), QStringLiteral("portal"),
+    IniFile::write(DataFolder::settingsFile(folder), QStringLiteral("portal"),
                    QStringLiteral("prodleva_s"), QStringLiteral("0"));
 
     bench::StderrMessages messages;
@@ -113,7 +114,7 @@ int main(int argc, char* argv[]) {
         window.starts.clear();
         const auto waitedBefore = browserForm.browser().waitedTime();
         window.clock.start();
-        run.Kontrola_ButtonClick();
+        run.checkAll();
         const qint64 total = window.clock.nsecsElapsed();
         const double waited =
             static_cast<double>((browserForm.browser().waitedTime() - waitedBefore).count());

@@ -105,7 +105,7 @@ int runHeadless(const CommandLine& commandLine) {
             messages.showError(line);
         });
     };
-    run.Kontrola_ButtonClick();
+    run.checkAll();
     if (run.failedRecords() > 0)
         messages.showMessage(
             QStringLiteral("Záznamů, které se nepodařilo zkontrolovat: %1 (viz výpis výše).")

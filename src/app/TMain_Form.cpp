@@ -569,12 +569,12 @@ void TMain_Form::Kontrola_JednohoClick() {
 
 void TMain_Form::Kontrola_ButtonClick() {
     if (m_run)
-        m_run->Kontrola_ButtonClick();
+        m_run->checkAll();
 }
 
 void TMain_Form::Prerusit_ButtonClick() {
     if (m_run)
-        m_run->Prerusit_ButtonClick();
+        m_run->interrupt();
 }
 
 // ---------------------------------------------------------------------------
@@ -722,7 +722,7 @@ void TMain_Form::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
     // A run under way looks up no further record; its waits end at once.
     if (m_run && m_run->running())
-        m_run->Prerusit_ButtonClick();
+        m_run->interrupt();
     QCoreApplication::quit();
 }
 

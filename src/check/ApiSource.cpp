@@ -57,8 +57,7 @@ std::optional<CheckOutcome> ApiSource::prepare() {
 }
 
 std::map<QString, QString> ApiSource::notesOnNew(const WatchedRecord& record,
-                                                 const Reading& reading,
-                                                 const ApiObject& object) {
+                                                 const Reading& reading, const ApiObject& object) {
     std::map<QString, QString> notes;
     for (const QString& number : ChangeRecorder::Compare(record, reading).proceedingsAdded) {
         const auto ref = std::ranges::find(object.proceedings, number, &ApiProceedingRef::number);

@@ -117,9 +117,8 @@ CheckOutcome CheckStep::check(const WatchedRecord& record, Mode mode,
         std::variant<SourceReading, CheckOutcome> read = readFrom(m_portal, known);
         if (auto* reading = std::get_if<SourceReading>(&read)) {
             if (mode == Mode::FirstValues && reading->reading.sections.vlastnici.isEmpty())
-                portalFailure =
-                    CheckOutcome::failed(QStringLiteral("Stránka objektu neukazuje vlastníky."),
-                                         true);
+                portalFailure = CheckOutcome::failed(
+                    QStringLiteral("Stránka objektu neukazuje vlastníky."), true);
             else
                 fromPortal = std::move(*reading);
         } else {
@@ -172,22 +171,20 @@ CheckOutcome CheckStep::check(const WatchedRecord& record, Mode mode,
                 outcome.comparison.changed.push_back(s);
         return outcome;
     }
-    outcome.comparison = ChangeRecorder::CompareAndRecord(m_dm, record, standing->reading,
-                                                          standing->page, recorded);
+    outcome.comparison =
+        ChangeRecorder::CompareAndRecord(m_dm, record, standing->reading, standing->page, recorded);
     outcome.result = outcome.comparison.any() ? Result::Changed : Result::Unchanged;
     return outcome;
 }
 
 CheckStep makeCheckStep(TDM1& dm, const SourcePlan& plan, PortalSession& session,
                         bool loginUnlessHeld) {
-    return CheckStep(dm, plan,
-                     plan.readsApi() ? std::make_unique<ApiSource>(plan.api()) : nullptr,
-                     plan.readsPortal()
-                         ? std::make_unique<PortalSource>(dm, session,
-                                                          loginUnlessHeld
-                                                              ? PortalSource::Login::UnlessHeld
+    return CheckStep(dm, plan, plan.readsApi() ? std::make_unique<ApiSource>(plan.api()) : nullptr,
+                     plan.readsPortal() ? std::make_unique<PortalSource>(
+                                              dm, session,
+                                              loginUnlessHeld ? PortalSource::Login::UnlessHeld
                                                               : PortalSource::Login::Anew)
-                         : nullptr);
+                                        : nullptr);
 }
 
 } // namespace veritam

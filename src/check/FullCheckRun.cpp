@@ -49,7 +49,7 @@ bool FullCheckRun::stopping() const {
     return InterruptRequested || !m_tally.refusal.isEmpty() || (m_step && m_step->allEnded());
 }
 
-void FullCheckRun::Prerusit_ButtonClick() {
+void FullCheckRun::interrupt() {
     InterruptRequested = true;
     if (!m_running)
         return;
@@ -61,7 +61,7 @@ void FullCheckRun::Prerusit_ButtonClick() {
         m_pauseLoop->quit();
 }
 
-void FullCheckRun::Kontrola_ButtonClick() {
+void FullCheckRun::checkAll() {
     const SourcePlan plan = SourcePlan::load(m_dm.dataFolder());
     std::unique_ptr<PortalSession::Operation> operation;
     // The portal's one browser serves one operation at a time, whatever this run asks.

@@ -51,10 +51,12 @@ public:
                  bool& autoRunActive);
     ~FullCheckRun();
 
-    /// The run; returns when it has ended (after the change summary, if shown, was closed).
-    void Kontrola_ButtonClick();
+    /// Checks every record marked for checking (the main window's "Zkontrolovat záznamy",
+    /// the automatic and the headless run); returns when the run has ended (after the change
+    /// summary, if shown, was closed).
+    void checkAll();
     /// "Přerušit": no further record is looked up; a page wait or pause ends at once.
-    void Prerusit_ButtonClick();
+    void interrupt();
 
     bool InterruptRequested = false;
     /// Runs when an automatic run has ended, before its summary or the program's end: the

@@ -17,8 +17,8 @@ class TDM1;
 class PortalSource : public WatchSource {
 public:
     enum class Login {
-        Anew,          ///< a run and a single check log in afresh
-        UnlessHeld,    ///< the editor's lookup uses a login the session holds
+        Anew,       ///< a run and a single check log in afresh
+        UnlessHeld, ///< the editor's lookup uses a login the session holds
     };
 
     PortalSource(TDM1& dm, PortalSession& session, Login login = Login::Anew);

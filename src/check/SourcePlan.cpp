@@ -45,8 +45,7 @@ QString SourcePlan::runLine() const {
                               "neuvádí).");
     case Mode::Both:
         if (!readsApi())
-            return QStringLiteral("Zdroj: jen portál nahlížení do katastru. ") +
-                   m_api.noKeyText();
+            return QStringLiteral("Zdroj: jen portál nahlížení do katastru. ") + m_api.noKeyText();
         return QStringLiteral("Zdroj: API katastru; portál pro záznamy, u kterých API ukáže "
                               "změnu nebo je nepřečte, a jednou za %1 dní.")
             .arg(m_portalDays);

@@ -26,8 +26,8 @@ public:
     enum class Mode { Portal, Api, Both };
     /// What the API made of a record before the portal's turn.
     enum class ApiVerdict {
-        Same,         ///< read, and it agrees with what is stored
-        Differs,      ///< read, and something differs
+        Same,    ///< read, and it agrees with what is stored
+        Differs, ///< read, and something differs
         /// failed, gone, a server error, refused, or not asked: its part had ended, or the
         /// day's calls do not reach the record
         CouldNotRead,

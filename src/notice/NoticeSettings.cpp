@@ -1,8 +1,8 @@
 #include "notice/NoticeSettings.h"
 
+#include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 #include "portal/KeptSecret.h"
-#include "portal/PortalCredentials.h"
 
 #include <array>
 #include <utility>
@@ -53,7 +53,7 @@ NoticeSettings NoticeSettings::load(const QString& dataFolder, Password password
     NoticeSettings s;
     if (dataFolder.isEmpty())
         return s;
-    const QString file = PortalCredentials::settingsFile(dataFolder);
+    const QString file = DataFolder::settingsFile(dataFolder);
     const auto value = [&](const char* name) {
         return IniFile::read(file, kSection, QString::fromLatin1(name)).trimmed();
     };
@@ -83,7 +83,7 @@ NoticeSettings NoticeSettings::load(const QString& dataFolder, Password password
 }
 
 void NoticeSettings::save(const QString& dataFolder) const {
-    IniFile::Document file(PortalCredentials::settingsFile(dataFolder));
+    IniFile::Document file(DataFolder::settingsFile(dataFolder));
     const auto set = [&](const char* name, const QString& value) {
         file.set(kSection, QString::fromLatin1(name), value);
     };

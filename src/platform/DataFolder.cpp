@@ -79,4 +79,8 @@ bool removeRecursively(const QString& path) {
     return dir.removeRecursively();
 }
 
+QString settingsFile(const QString& dataFolder) {
+    return dataFolder + QStringLiteral("nastaveni.ini");
+}
+
 } // namespace veritam::DataFolder

@@ -22,6 +22,9 @@ bool folderExists(const QString& path);
 /// the folder exists afterwards.
 bool createWithParents(const QString& path);
 
+/// The settings file of a data folder: "nastaveni.ini" in it.
+QString settingsFile(const QString& dataFolder);
+
 /// Removes `path` with everything in it; a missing folder is no error. True on success.
 bool removeRecursively(const QString& path);
 

@@ -1,5 +1,6 @@
 #include "portal/ApiSettings.h"
 
+#include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 #include "portal/KeptSecret.h"
 #include "portal/PortalCredentials.h"
@@ -21,7 +22,7 @@ KeptSecret apiKey(const QString& dataFolder) {
 } // namespace
 
 ApiSettings ApiSettings::load(const QString& dataFolder) {
-    const QString file = PortalCredentials::settingsFile(dataFolder);
+    const QString file = DataFolder::settingsFile(dataFolder);
     const auto value = [&](const char* name) {
         return dataFolder.isEmpty() ? QString()
                                     : IniFile::read(file, kSection, QString::fromLatin1(name));

@@ -1,5 +1,6 @@
 #include "portal/CheckSettings.h"
 
+#include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 #include "portal/ApiSettings.h"
 #include "portal/PortalCredentials.h"
@@ -28,7 +29,7 @@ QString CheckSettings::word(Source source) {
 }
 
 CheckSettings CheckSettings::load(const QString& dataFolder) {
-    const QString file = PortalCredentials::settingsFile(dataFolder);
+    const QString file = DataFolder::settingsFile(dataFolder);
     CheckSettings s;
     const QString given =
         IniFile::read(file, kSection, QStringLiteral("zdroj")).trimmed().toLower();
@@ -49,7 +50,7 @@ CheckSettings CheckSettings::load(const QString& dataFolder) {
 }
 
 void CheckSettings::saveSource(const QString& dataFolder, Source source) {
-    IniFile::write(PortalCredentials::settingsFile(dataFolder), kSection, QStringLiteral("zdroj"),
+    IniFile::write(DataFolder::settingsFile(dataFolder), kSection, QStringLiteral("zdroj"),
                    word(source));
 }
 

@@ -1,6 +1,7 @@
 #include "portal/KeptSecret.h"
 
 #include "platform/CodePage1250.h"
+#include "platform/DataFolder.h"
 #include "platform/SecretStore.h"
 #include "portal/PortalCredentials.h"
 
@@ -29,7 +30,7 @@ KeptSecret::FileForm KeptSecret::scrambledHex(const QString& section, const QStr
 }
 
 QString KeptSecret::file() const {
-    return PortalCredentials::settingsFile(m_dataFolder);
+    return DataFolder::settingsFile(m_dataFolder);
 }
 
 QString KeptSecret::storeName() const {

@@ -1,6 +1,7 @@
 #include "portal/PortalCredentials.h"
 
 #include "platform/CodePage1250.h"
+#include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 #include "portal/KeptSecret.h"
 
@@ -21,10 +22,6 @@ bool fitsOnALine(const QByteArray& bytes) {
 }
 
 } // namespace
-
-QString settingsFile(const QString& dataFolder) {
-    return dataFolder + QStringLiteral("nastaveni.ini");
-}
 
 QByteArray scramble(const QByteArray& bytes) {
     QByteArray result(bytes.size(), Qt::Uninitialized);
@@ -76,7 +73,7 @@ Account read(const QString& dataFolder) {
 }
 
 QString name(const QString& dataFolder) {
-    return IniFile::read(settingsFile(dataFolder), kSection, kName);
+    return IniFile::read(DataFolder::settingsFile(dataFolder), kSection, kName);
 }
 
 bool hasPassword(const QString& dataFolder) {
@@ -95,7 +92,7 @@ void save(const QString& dataFolder, const QString& name, const QString& newPass
 }
 
 void saveName(const QString& dataFolder, const QString& name) {
-    IniFile::Document file(settingsFile(dataFolder));
+    IniFile::Document file(DataFolder::settingsFile(dataFolder));
     file.set(kSection, kName, name);
     file.save(DurableFile::Access::OwnerOnly);
 }
@@ -105,8 +102,9 @@ void forgetPassword(const QString& dataFolder) {
 }
 
 std::optional<LoginWay> chosenLoginWay(const QString& dataFolder) {
-    const QString way =
-        IniFile::read(settingsFile(dataFolder), kSection, kLoginWay).trimmed().toLower();
+    const QString way = IniFile::read(DataFolder::settingsFile(dataFolder), kSection, kLoginWay)
+                            .trimmed()
+                            .toLower();
     if (way == kByPassword)
         return LoginWay::Password;
     if (way == kInWindow)
@@ -120,7 +118,7 @@ LoginWay loginWay(const QString& dataFolder) {
 }
 
 void saveLoginWay(const QString& dataFolder, LoginWay way) {
-    IniFile::Document file(settingsFile(dataFolder));
+    IniFile::Document file(DataFolder::settingsFile(dataFolder));
     file.set(kSection, kLoginWay, way == LoginWay::Password ? kByPassword : kInWindow);
     file.save(DurableFile::Access::OwnerOnly);
 }

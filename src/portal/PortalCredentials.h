@@ -24,8 +24,6 @@ struct Account {
 /// with the national identity ("okno"), which no program may type.
 enum class LoginWay { Password, Window };
 
-QString settingsFile(const QString& dataFolder);
-
 /// Every byte replaced by its complement; its own inverse.
 QByteArray scramble(const QByteArray& bytes);
 

@@ -1,5 +1,6 @@
 #include "portal/PortalSettings.h"
 
+#include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 #include "portal/PortalCredentials.h"
 #include "store/RecordKind.h"
@@ -49,7 +50,7 @@ QString usableBase(const QString& text) {
 }
 
 PortalSettings PortalSettings::load(const QString& dataFolder) {
-    const QString file = PortalCredentials::settingsFile(dataFolder);
+    const QString file = DataFolder::settingsFile(dataFolder);
     const auto key = [&](const char* name) {
         return dataFolder.isEmpty() ? QString()
                                     : IniFile::read(file, kSection, QString::fromLatin1(name));

@@ -1,5 +1,6 @@
 #include "settings/TUpozorneni_Form.h"
 
+#include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 #include "portal/PortalCredentials.h"
 #include "portal/PortalSettings.h"
@@ -81,7 +82,7 @@ bool TUpozorneni_Form::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TUpozorneni_Form::showBeforeFirstUse(bool unattended) {
-    const QString file = PortalCredentials::settingsFile(m_dataFolder);
+    const QString file = DataFolder::settingsFile(m_dataFolder);
     if (IniFile::read(file, kSection, kShown) == QLatin1String("1"))
         return;
     try {

@@ -155,9 +155,9 @@ void TestSectionExtractor::protectionIsTheNamesOfItsKinds_data() {
     const QString two = QStringLiteral("Chráněná krajinná oblast\nPamátková zóna");
     const char* rows = "<tr><td>Památková zóna</td><td>od 1990</td></tr>"
                        "<tr><td>\n Chráněná krajinná\n oblast</td></tr>";
-    QTest::newRow("no header") << QStringLiteral("<table><tbody>%1</tbody></table>")
-                                      .arg(QString::fromUtf8(rows))
-                               << two << two;
+    QTest::newRow("no header")
+        << QStringLiteral("<table><tbody>%1</tbody></table>").arg(QString::fromUtf8(rows)) << two
+        << two;
     QTest::newRow("header of TH cells as the body's first row (the real portal)")
         << QStringLiteral("<table summary=\"Způsob ochrany nemovitosti\"><tbody><tr><th>Název"
                           "</th></tr>%1</tbody></table>")
@@ -176,8 +176,7 @@ void TestSectionExtractor::protectionIsTheNamesOfItsKinds_data() {
         << QStringLiteral("<table><tbody><tr><th>Název</th></tr><tr><td><div "
                           "class=\"nenalezenydata\">Není evidován žádný způsob ochrany.</div>"
                           "</td></tr></tbody></table>")
-        << QString()
-        << QStringLiteral("Není evidován žádný způsob ochrany.\nNázev");
+        << QString() << QStringLiteral("Není evidován žádný způsob ochrany.\nNázev");
     QTest::newRow("a table inside a cell names nothing of its own")
         << QStringLiteral("<table><tr><td>Zóna<table><tr><td>vnořená</td></tr></table></td>"
                           "</tr></table>")

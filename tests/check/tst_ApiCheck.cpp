@@ -11,6 +11,7 @@
 #include "check/CheckStep.h"
 #include "check/PortalSource.h"
 #include "check/SingleCheck.h"
+#include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 #include "portal/ApiClient.h"
 #include "portal/PortalCredentials.h"
@@ -91,9 +92,9 @@ private:
     std::unique_ptr<CheckStep> apiStep(const ApiSettings& settings) {
         auto source = std::make_unique<ApiSource>(settings);
         m_client = &source->client();
-        return std::make_unique<CheckStep>(
-            m_store->dm, SourcePlan(SourcePlan::Mode::Api, settings, 7), std::move(source),
-            nullptr);
+        return std::make_unique<CheckStep>(m_store->dm,
+                                           SourcePlan(SourcePlan::Mode::Api, settings, 7),
+                                           std::move(source), nullptr);
     }
     QVariant parcel(const char* column) {
         return m_store->scalar(
@@ -315,7 +316,7 @@ void TestApiCheck::singleCheckGoesWhereTheSettingsSay() {
     QFETCH(bool, throughApi);
     const QString folder = m_store->folder.path();
     ApiSettings::saveKey(folder, QStringLiteral("klic-api"));
-    IniFile::write(PortalCredentials::settingsFile(folder), QStringLiteral("kontrola"),
+    IniFile::write(DataFolder::settingsFile(folder), QStringLiteral("kontrola"),
                    QStringLiteral("zdroj"), source);
     FixtureSession portal;
     portal.pages[QStringLiteral("345")] = {portalPage()};

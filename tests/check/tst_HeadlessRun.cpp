@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 
 #include "platform/CodePage1250.h"
+#include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 #include "portal/ApiSettings.h"
 #include "portal/PortalCredentials.h"
@@ -261,7 +262,7 @@ QString folderWithParcels(const PreparedFolder& prepared) {
 /// pause between the API's calls.
 void useApi(const QString& folder, const char* source) {
     ApiSettings::saveKey(folder, QStringLiteral("klic-api"));
-    const QString file = PortalCredentials::settingsFile(folder);
+    const QString file = DataFolder::settingsFile(folder);
     IniFile::write(file, QStringLiteral("api"), QStringLiteral("dotazu_za_sekundu"),
                    QStringLiteral("0"));
     IniFile::write(file, QStringLiteral("kontrola"), QStringLiteral("zdroj"),
@@ -791,7 +792,8 @@ void TestHeadlessRun::switchingSourcesTellsOneTruth() {
         useApi(folder, source);
         m_sim->clearLog();
         const Run quiet = run(folder);
-        QVERIFY2(quiet.exitCode == 0, qPrintable(QString::fromLatin1(source) + quiet.lines.join(u'\n') + quiet.err));
+        QVERIFY2(quiet.exitCode == 0,
+                 qPrintable(QString::fromLatin1(source) + quiet.lines.join(u'\n') + quiet.err));
         QCOMPARE(changeRows(), first);
         if (qstrcmp(source, "oba") == 0)
             QCOMPARE(objectPages(m_sim->requests()), QStringList());
@@ -807,8 +809,9 @@ void TestHeadlessRun::switchingSourcesTellsOneTruth() {
     QCOMPARE(objectPages(m_sim->requests()), texts({"přímo 1000002"}));
 
     // An owner changed, which the portal sees when it is due.
-    state = withObjects(state, {QStringLiteral("pkn")}, QStringLiteral("owners"),
-                        QJsonArray{QJsonArray{QStringLiteral("Nováková Marie"), QStringLiteral("1/1")}});
+    state = withObjects(
+        state, {QStringLiteral("pkn")}, QStringLiteral("owners"),
+        QJsonArray{QJsonArray{QStringLiteral("Nováková Marie"), QStringLiteral("1/1")}});
     serve(state);
     OpenedStore(folder).exec(
         QStringLiteral("UPDATE parcely SET portal_kontrola = #2026-01-01 08.00.00# WHERE "
@@ -995,7 +998,7 @@ void TestHeadlessRun::noticesTellTheNewsByMail() {
     serve(world());
     PreparedFolder prepared(true);
     const QString folder = folderWithParcels(prepared);
-    const QString file = PortalCredentials::settingsFile(folder);
+    const QString file = DataFolder::settingsFile(folder);
     for (const auto& [key, value] : {std::pair{"smtp_server", QStringLiteral("127.0.0.1")},
                                      std::pair{"smtp_port", QString::number(mail.port())},
                                      std::pair{"smtp_tls", QStringLiteral("ne")},

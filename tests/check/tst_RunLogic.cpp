@@ -8,6 +8,7 @@
 #include "analysis/Fingerprint.h"
 #include "check/FullCheckRun.h"
 #include "check/SingleCheck.h"
+#include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 #include "portal/PortalCredentials.h"
 #include "portal/PortalSession.h"
@@ -91,7 +92,7 @@ private:
     void runFull() {
         FullCheckRun run(m_store->dm, *m_session, *m_window, m_autoStart, m_autoRun);
         m_run = &run;
-        run.Kontrola_ButtonClick();
+        run.checkAll();
         m_refusal = run.refusal();
         m_failed = run.failedRecords();
         m_changes = run.changesRecorded();
@@ -115,8 +116,8 @@ void TestRunLogic::init() {
     m_store = std::make_unique<StoreFixture>(true); // the list joins the code lists
     m_session = std::make_unique<FixtureSession>();
     m_window = std::make_unique<RecordingRunWindow>();
-    IniFile::write(PortalCredentials::settingsFile(m_store->folder.path()),
-                   QStringLiteral("portal"), QStringLiteral("prodleva_s"), QStringLiteral("0"));
+    IniFile::write(DataFolder::settingsFile(m_store->folder.path()), QStringLiteral("portal"),
+                   QStringLiteral("prodleva_s"), QStringLiteral("0"));
     watchThreeParcels();
 }
 
@@ -284,11 +285,11 @@ void TestRunLogic::threeLookupsThatCannotReachThePortalEndTheRun() {
 }
 
 void TestRunLogic::interruptEndsThePauseAtOnce() {
-    IniFile::write(PortalCredentials::settingsFile(m_store->folder.path()),
-                   QStringLiteral("portal"), QStringLiteral("prodleva_s"), QStringLiteral("600"));
+    IniFile::write(DataFolder::settingsFile(m_store->folder.path()), QStringLiteral("portal"),
+                   QStringLiteral("prodleva_s"), QStringLiteral("600"));
     // "Přerušit" pressed a moment into the pause after the first lookup.
     m_session->onLookup = [this](const QString&) {
-        QTimer::singleShot(50, [this] { m_run->Prerusit_ButtonClick(); });
+        QTimer::singleShot(50, [this] { m_run->interrupt(); });
     };
     QElapsedTimer clock;
     clock.start();

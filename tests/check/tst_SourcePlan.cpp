@@ -101,27 +101,44 @@ void TestSourcePlan::whichSourcesReadAndWhatIsRecorded_data() {
         const char* snapshot;
     };
     const Case cases[] = {
-        {"portal: unchanged", M::Portal, true, Api::Same, Portal::Same, false, 0, 1, R::Unchanged, ""},
-        {"portal: changed", M::Portal, true, Api::Same, Portal::Changed, false, 0, 1, R::Changed, "portál"},
-        {"portal: refused", M::Portal, true, Api::Same, Portal::Refused, false, 0, 1, R::Refused, ""},
+        {"portal: unchanged", M::Portal, true, Api::Same, Portal::Same, false, 0, 1, R::Unchanged,
+         ""},
+        {"portal: changed", M::Portal, true, Api::Same, Portal::Changed, false, 0, 1, R::Changed,
+         "portál"},
+        {"portal: refused", M::Portal, true, Api::Same, Portal::Refused, false, 0, 1, R::Refused,
+         ""},
         {"api: unchanged", M::Api, true, Api::Same, Portal::Changed, true, 1, 0, R::Unchanged, ""},
-        {"api: changed", M::Api, true, Api::Changed, Portal::Changed, true, 1, 0, R::Changed, "API"},
+        {"api: changed", M::Api, true, Api::Changed, Portal::Changed, true, 1, 0, R::Changed,
+         "API"},
         {"api: failed", M::Api, true, Api::Failed, Portal::Same, true, 1, 0, R::Failed, ""},
         {"api: gone", M::Api, true, Api::Gone, Portal::Same, true, 1, 0, R::Failed, ""},
-        {"api: key refused", M::Api, true, Api::KeyRefused, Portal::Same, true, 1, 0, R::Refused, ""},
+        {"api: key refused", M::Api, true, Api::KeyRefused, Portal::Same, true, 1, 0, R::Refused,
+         ""},
         {"api: limit spent", M::Api, true, Api::Limit, Portal::Same, true, 1, 0, R::Refused, ""},
-        {"api without a key: said, never the portal", M::Api, false, Api::Same, Portal::Same, true, 0, 0, R::Refused, ""},
-        {"oba: unchanged, portal not due", M::Both, true, Api::Same, Portal::Changed, false, 1, 0, R::Unchanged, ""},
-        {"oba: unchanged, portal due", M::Both, true, Api::Same, Portal::Same, true, 1, 1, R::Unchanged, ""},
-        {"oba: owner changed, portal due", M::Both, true, Api::Same, Portal::Changed, true, 1, 1, R::Changed, "portál"},
-        {"oba: changed, both see it", M::Both, true, Api::Changed, Portal::Changed, false, 1, 1, R::Changed, "portál"},
-        {"oba: the API differs, the portal does not", M::Both, true, Api::Changed, Portal::Same, false, 1, 1, R::Unchanged, ""},
-        {"oba: changed, the portal refuses", M::Both, true, Api::Changed, Portal::Refused, false, 1, 1, R::Changed, "API"},
-        {"oba: the API fails", M::Both, true, Api::Failed, Portal::Changed, false, 1, 1, R::Changed, "portál"},
-        {"oba: gone from the API", M::Both, true, Api::Gone, Portal::Same, false, 1, 1, R::Unchanged, ""},
-        {"oba: key refused", M::Both, true, Api::KeyRefused, Portal::Same, false, 1, 1, R::Unchanged, ""},
-        {"oba: limit spent", M::Both, true, Api::Limit, Portal::Changed, false, 1, 1, R::Changed, "portál"},
-        {"oba without a key: the portal alone", M::Both, false, Api::Same, Portal::Same, false, 0, 1, R::Unchanged, ""},
+        {"api without a key: said, never the portal", M::Api, false, Api::Same, Portal::Same, true,
+         0, 0, R::Refused, ""},
+        {"oba: unchanged, portal not due", M::Both, true, Api::Same, Portal::Changed, false, 1, 0,
+         R::Unchanged, ""},
+        {"oba: unchanged, portal due", M::Both, true, Api::Same, Portal::Same, true, 1, 1,
+         R::Unchanged, ""},
+        {"oba: owner changed, portal due", M::Both, true, Api::Same, Portal::Changed, true, 1, 1,
+         R::Changed, "portál"},
+        {"oba: changed, both see it", M::Both, true, Api::Changed, Portal::Changed, false, 1, 1,
+         R::Changed, "portál"},
+        {"oba: the API differs, the portal does not", M::Both, true, Api::Changed, Portal::Same,
+         false, 1, 1, R::Unchanged, ""},
+        {"oba: changed, the portal refuses", M::Both, true, Api::Changed, Portal::Refused, false, 1,
+         1, R::Changed, "API"},
+        {"oba: the API fails", M::Both, true, Api::Failed, Portal::Changed, false, 1, 1, R::Changed,
+         "portál"},
+        {"oba: gone from the API", M::Both, true, Api::Gone, Portal::Same, false, 1, 1,
+         R::Unchanged, ""},
+        {"oba: key refused", M::Both, true, Api::KeyRefused, Portal::Same, false, 1, 1,
+         R::Unchanged, ""},
+        {"oba: limit spent", M::Both, true, Api::Limit, Portal::Changed, false, 1, 1, R::Changed,
+         "portál"},
+        {"oba without a key: the portal alone", M::Both, false, Api::Same, Portal::Same, false, 0,
+         1, R::Unchanged, ""},
     };
     for (const Case& c : cases)
         QTest::newRow(c.name) << int(c.mode) << c.key << int(c.api) << int(c.portal) << c.due
@@ -140,8 +157,9 @@ void TestSourcePlan::whichSourcesReadAndWhatIsRecorded() {
     QFETCH(int, result);
     QFETCH(QString, snapshot);
     const QDateTime now = m_store->dm.now();
-    m_store->dm.UpdateFields(1, QStringLiteral("parcely"),
-                             {{QStringLiteral("portal_kontrola"), now.addDays(portalDue ? -7 : -1)}});
+    m_store->dm.UpdateFields(
+        1, QStringLiteral("parcely"),
+        {{QStringLiteral("portal_kontrola"), now.addDays(portalDue ? -7 : -1)}});
     ApiSettings settings;
     if (key)
         settings.key = QStringLiteral("klic-api");
@@ -174,7 +192,8 @@ void TestSourcePlan::whichSourcesReadAndWhatIsRecorded() {
         QCOMPARE(m_store->scalar(QStringLiteral("SELECT hash_vlastnici FROM parcely")).toString(),
                  Fingerprint(world(false).vlastnici));
     }
-    if (outcome.result == CheckOutcome::Result::Refused || outcome.result == CheckOutcome::Result::Failed)
+    if (outcome.result == CheckOutcome::Result::Refused ||
+        outcome.result == CheckOutcome::Result::Failed)
         QVERIFY(!outcome.cause.isEmpty());
     // The portal's stamp only where its reading was recorded.
     const bool portalStood = portalReads > 0 && Portal(portal) != Portal::Refused;

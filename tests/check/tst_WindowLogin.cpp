@@ -6,6 +6,7 @@
 #include "app/Application.h"
 #include "app/TLog_Form.h"
 #include "app/TMain_Form.h"
+#include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 #include "portal/PortalCredentials.h"
 #include "portal/TBrowser_Form.h"
@@ -225,7 +226,7 @@ void TestWindowLogin::runWaitsForTheLoginAndItLastsUntilLoggedOut() {
 }
 
 void TestWindowLogin::waitEndsAfterItsTime() {
-    IniFile::write(PortalCredentials::settingsFile(m_folder->path()), QStringLiteral("portal"),
+    IniFile::write(DataFolder::settingsFile(m_folder->path()), QStringLiteral("portal"),
                    QStringLiteral("cekani_na_prihlaseni_s"), QStringLiteral("1"));
     PersonAtTheScreen person(*m_app);
     person.present = false;

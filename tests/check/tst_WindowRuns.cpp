@@ -9,6 +9,7 @@
 #include "entry/RecordGrid.h"
 #include "entry/TInsert_Form.h"
 #include "history/TZmeny_Form.h"
+#include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 #include "portal/BrowserSession.h"
 #include "portal/PortalCredentials.h"
@@ -384,7 +385,7 @@ void TestWindowRuns::automaticRunIsSeenAndClosingEndsIt() {
     // Its news goes to a push address.
     LoopbackHttpServer push;
     push.serve(QStringLiteral("/veritam"), "ok");
-    IniFile::write(PortalCredentials::settingsFile(m_folder->path()), QStringLiteral("oznameni"),
+    IniFile::write(DataFolder::settingsFile(m_folder->path()), QStringLiteral("oznameni"),
                    QStringLiteral("push_url"), push.url(QStringLiteral("/veritam")).toString());
     // The program as the daily task starts it: the run begins once the window is up.
     m_app = std::make_unique<Application>(

@@ -12,6 +12,7 @@
 #include "check/FullCheckRun.h"
 #include "entry/RecordGrid.h"
 #include "entry/TInsert_Form.h"
+#include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 #include "portal/ApiSettings.h"
 #include "portal/BrowserSession.h"
@@ -491,7 +492,7 @@ void TestRecordEditor::savedRecordsGetTheirBaseline() {
     bool autoStart = false;
     bool autoRun = false;
     FullCheckRun run(*m_dm, *m_session, window, autoStart, autoRun);
-    run.Kontrola_ButtonClick();
+    run.checkAll();
     QVERIFY2(run.failedRecords() == 0, qPrintable(window.log.join(u'\n')));
     QCOMPARE(run.changesRecorded(), 0);
 }
@@ -517,7 +518,7 @@ void TestRecordEditor::objectTheportalDoesNotShowKeepsAnEmptyBaseline() {
 void TestRecordEditor::throughTheApiAloneTheFirstValuesNeedNoLogin() {
     const ApiSimulator api(world());
     ApiSettings::saveKey(m_folder->path(), QStringLiteral("klic-api"));
-    IniFile::write(PortalCredentials::settingsFile(m_folder->path()), QStringLiteral("kontrola"),
+    IniFile::write(DataFolder::settingsFile(m_folder->path()), QStringLiteral("kontrola"),
                    QStringLiteral("zdroj"), QStringLiteral("api"));
     TInsert_Form& e = editor();
     e.Parcely_DBNavigator->BtnClick(DBNavigator::Insert);

@@ -8,6 +8,7 @@
 #include "notice/RunNews.h"
 #include "notice/RunNotice.h"
 #include "notice/UnsentNotices.h"
+#include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 #include "portal/PortalCredentials.h"
 
@@ -37,7 +38,7 @@ RunNews twoChanges() {
 /// The folder's notices go to `server` with these settings of section "oznameni".
 void useMail(const QString& folder, const SmtpServer& server,
              std::initializer_list<std::pair<const char*, QString>> more = {}) {
-    const QString file = PortalCredentials::settingsFile(folder);
+    const QString file = DataFolder::settingsFile(folder);
     const auto set = [&](const char* key, const QString& value) {
         IniFile::write(file, QStringLiteral("oznameni"), QString::fromLatin1(key), value);
     };
@@ -171,7 +172,7 @@ void TestNotice::failuresSayWhyAndKeepTheNotice() {
 
     // The next run's notice, through a server that works, carries it; the file is emptied.
     const SmtpServer working;
-    QFile::remove(PortalCredentials::settingsFile(folder.path()));
+    QFile::remove(DataFolder::settingsFile(folder.path()));
     useMail(folder.path(), working);
     RunNews quiet;
     quiet.apiNotice = QStringLiteral("Klíč k API katastru platí jen do 20. 12. 2026.");
@@ -189,7 +190,7 @@ void TestNotice::pushGetsTitleAndText() {
     LoopbackHttpServer receiver;
     receiver.serve(QStringLiteral("/veritam"), "ok");
     TempDataFolder folder;
-    IniFile::write(PortalCredentials::settingsFile(folder.path()), QStringLiteral("oznameni"),
+    IniFile::write(DataFolder::settingsFile(folder.path()), QStringLiteral("oznameni"),
                    QStringLiteral("push_url"), receiver.url(QStringLiteral("/veritam")).toString());
     QCOMPARE(sendRunNotice(folder.path(), twoChanges()), QStringList());
     QCOMPARE(receiver.received.size(), 1);

@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 
+#include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 #include "portal/PortalBrowser.h"
 #include "portal/PortalCredentials.h"
@@ -26,10 +27,10 @@ QString PortalSimulator::viewerBase() const {
 
 void saveAccount(const QString& dataFolder, const QString& name, const QString& password) {
     PortalCredentials::save(dataFolder, name, password);
-    IniFile::write(PortalCredentials::settingsFile(dataFolder), QStringLiteral("portal"),
+    IniFile::write(DataFolder::settingsFile(dataFolder), QStringLiteral("portal"),
                    QStringLiteral("prodleva_s"), QStringLiteral("0"));
     // The notice before the first portal use has been read.
-    IniFile::write(PortalCredentials::settingsFile(dataFolder), QStringLiteral("upozorneni"),
+    IniFile::write(DataFolder::settingsFile(dataFolder), QStringLiteral("upozorneni"),
                    QStringLiteral("zobrazeno"), QStringLiteral("1"));
 }
 

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include "platform/CodePage1250.h"
+#include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 #include "platform/SecretStore.h"
 #include "portal/ApiSettings.h"
@@ -99,7 +100,7 @@ private:
 };
 
 QString settingsKey(const QString& folder, const char* key) {
-    return IniFile::read(PortalCredentials::settingsFile(folder), QStringLiteral("cuzk"),
+    return IniFile::read(DataFolder::settingsFile(folder), QStringLiteral("cuzk"),
                          QString::fromLatin1(key));
 }
 
@@ -161,7 +162,7 @@ void TestKeyring::savedAndForgottenInTheKeyring() {
 
     // The API's key likewise.
     ApiSettings::saveKey(folder.path(), QStringLiteral("klic-api"));
-    QCOMPARE(IniFile::read(PortalCredentials::settingsFile(folder.path()), QStringLiteral("api"),
+    QCOMPARE(IniFile::read(DataFolder::settingsFile(folder.path()), QStringLiteral("api"),
                            QStringLiteral("klic")),
              QString());
     QCOMPARE(ApiSettings::load(folder.path()).key, QStringLiteral("klic-api"));
@@ -179,7 +180,7 @@ void TestKeyring::savedAndForgottenInTheKeyring() {
 void TestKeyring::oldFilesPasswordMovesAndServesTheNextStart() {
     // A settings file of a start without a keyring: the password scrambled in it.
     const QString folder = m_folder->path();
-    const QString file = PortalCredentials::settingsFile(folder);
+    const QString file = DataFolder::settingsFile(folder);
     PortalCredentials::saveName(folder, QStringLiteral("jan"));
     IniFile::writeBytes(file, QStringLiteral("cuzk"), QStringLiteral("heslo"),
                         PortalCredentials::scramble(CodePage1250::encode(kPassword)));

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "platform/CodePage1250.h"
+#include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 #include "portal/PortalCredentials.h"
 
@@ -35,7 +36,7 @@ void TestPortalCredentials::scrambleIsItsOwnInverse() {
 
 void TestPortalCredentials::readsTheFormatOthersWrite() {
     TempDataFolder dir;
-    writeFile(PortalCredentials::settingsFile(dir.path()),
+    writeFile(DataFolder::settingsFile(dir.path()),
               "[jine]\r\na=1\r\n[cuzk]\r\njmeno=novak\r\nheslo=" +
                   PortalCredentials::scramble(CodePage1250::encode(QStringLiteral("žluťoučký"))) +
                   "\r\n");
@@ -47,7 +48,7 @@ void TestPortalCredentials::readsTheFormatOthersWrite() {
 void TestPortalCredentials::savesExactlyTheSpecifiedBytes() {
     TempDataFolder dir;
     PortalCredentials::save(dir.path(), QStringLiteral(" jan "), QStringLiteral("ab"));
-    QFile file(PortalCredentials::settingsFile(dir.path()));
+    QFile file(DataFolder::settingsFile(dir.path()));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("[cuzk]\r\njmeno= jan \r\nheslo=\x9E\x9D\r\n"));
     // An empty password is stored empty and reads as missing.
@@ -67,14 +68,14 @@ void TestPortalCredentials::lineEndPasswordsReadBackExactly() {
     TempDataFolder dir;
     PortalCredentials::save(dir.path(), QStringLiteral("jan"), password);
     QCOMPARE(PortalCredentials::read(dir.path()).password, password);
-    QFile file(PortalCredentials::settingsFile(dir.path()));
+    QFile file(DataFolder::settingsFile(dir.path()));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll().count('\n'), 4); // section, name, password, its hexadecimal form
     file.close();
     // An ordinary password saved later is again stored in the plain form alone.
     PortalCredentials::save(dir.path(), QStringLiteral("jan"), QStringLiteral("ab"));
     QCOMPARE(PortalCredentials::read(dir.path()).password, QStringLiteral("ab"));
-    QCOMPARE(IniFile::read(PortalCredentials::settingsFile(dir.path()), QStringLiteral("cuzk"),
+    QCOMPARE(IniFile::read(DataFolder::settingsFile(dir.path()), QStringLiteral("cuzk"),
                            QStringLiteral("heslo_hex")),
              QString());
 }
@@ -82,7 +83,7 @@ void TestPortalCredentials::lineEndPasswordsReadBackExactly() {
 void TestPortalCredentials::keyringOutOfReachIsToldNeverAnEmptyPassword() {
     // The password went into a keyring at an earlier start; this process reaches none.
     TempDataFolder dir;
-    writeFile(PortalCredentials::settingsFile(dir.path()),
+    writeFile(DataFolder::settingsFile(dir.path()),
               "[cuzk]\r\njmeno=novak\r\nheslo_v_klicence=1\r\n");
     QVERIFY(PortalCredentials::hasPassword(dir.path()));
     const auto account = PortalCredentials::read(dir.path());

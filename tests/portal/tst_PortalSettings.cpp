@@ -2,6 +2,7 @@
 // and the rule that tells the portal's pages from every other page.
 #include "TestSupport.h"
 
+#include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 #include "portal/ApiSettings.h"
 #include "portal/PortalCredentials.h"
@@ -27,7 +28,7 @@ private slots:
 
 private:
     std::unique_ptr<TempDataFolder> m_folder;
-    QString iniFile() const { return PortalCredentials::settingsFile(m_folder->path()); }
+    QString iniFile() const { return DataFolder::settingsFile(m_folder->path()); }
 };
 
 void TestPortalSettings::init() {

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include "notice/NoticeSettings.h"
+#include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 #include "portal/ApiSettings.h"
 #include "portal/CheckSettings.h"
@@ -72,7 +73,7 @@ void TestSettings::aboutShowsSavedNameNeverThePassword() {
 void TestSettings::storedPasswordIsKeptMaskedAndForgotten() {
     TempDataFolder folder;
     // The user made the file for the portal's settings, readable by all.
-    const QString file = PortalCredentials::settingsFile(folder.path());
+    const QString file = DataFolder::settingsFile(folder.path());
     IniFile::write(file, QStringLiteral("portal"), QStringLiteral("prodleva_s"),
                    QStringLiteral("8"));
     QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
@@ -229,7 +230,7 @@ void TestSettings::failedSaveChangesNothing() {
     if (onDisk && !disk.mounted())
         QSKIP("A tmpfs cannot be mounted here (needs root); the full disk is not tried.");
     const QString folder = onDisk ? disk.path() : temporary.path();
-    const QString file = PortalCredentials::settingsFile(folder);
+    const QString file = DataFolder::settingsFile(folder);
     PortalCredentials::save(folder, QStringLiteral("novak"), QStringLiteral("tajne"));
     IniFile::write(file, QStringLiteral("portal"), QStringLiteral("prodleva_s"),
                    QStringLiteral("8"));
@@ -311,8 +312,8 @@ void TestSettings::noticeLinksTheTermsAndComesOnce() {
     QVERIFY(!notice.isVisible());
     notice.showBeforeFirstUse(true); // once per data folder
     QVERIFY(!notice.isVisible());
-    QCOMPARE(IniFile::read(PortalCredentials::settingsFile(folder.path()),
-                           QStringLiteral("upozorneni"), QStringLiteral("zobrazeno")),
+    QCOMPARE(IniFile::read(DataFolder::settingsFile(folder.path()), QStringLiteral("upozorneni"),
+                           QStringLiteral("zobrazeno")),
              QStringLiteral("1"));
 }
 

@@ -342,18 +342,17 @@ QString information(const QString& user, const Object& o, const PortalState& sta
                               "%1</p>\n")
                    .arg(pending));
     if (shown != Shown::NoSections)
-        content +=
-            (shown == Shown::All
-                 ? section(QStringLiteral("Vlastníci, jiní oprávnění"),
-                           {QStringLiteral("Vlastnické právo"), QStringLiteral("Podíl")},
-                           o.owners, QStringLiteral("Bez zápisu."))
-                 : QString()) +
-            section(QStringLiteral("Způsob ochrany nemovitosti"), {QStringLiteral("Název")},
-                    o.protection, QStringLiteral("Není evidován žádný způsob ochrany.")) +
-            section(QStringLiteral("Omezení vlastnického práva"), relationHeader(), o.restrictions,
-                    QStringLiteral("Nejsou evidována žádná omezení.")) +
-            section(QStringLiteral("Jiné zápisy"), relationHeader(), o.other,
-                    QStringLiteral("Nejsou evidovány žádné jiné zápisy."));
+        content += (shown == Shown::All
+                        ? section(QStringLiteral("Vlastníci, jiní oprávnění"),
+                                  {QStringLiteral("Vlastnické právo"), QStringLiteral("Podíl")},
+                                  o.owners, QStringLiteral("Bez zápisu."))
+                        : QString()) +
+                   section(QStringLiteral("Způsob ochrany nemovitosti"), {QStringLiteral("Název")},
+                           o.protection, QStringLiteral("Není evidován žádný způsob ochrany.")) +
+                   section(QStringLiteral("Omezení vlastnického práva"), relationHeader(),
+                           o.restrictions, QStringLiteral("Nejsou evidována žádná omezení.")) +
+                   section(QStringLiteral("Jiné zápisy"), relationHeader(), o.other,
+                           QStringLiteral("Nejsou evidovány žádné jiné zápisy."));
     content +=
         QStringLiteral(
             "<p class=\"platnost\">Zobrazené údaje mají informativní charakter. Platnost k %1</p>")
