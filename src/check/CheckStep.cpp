@@ -152,9 +152,11 @@ CheckOutcome CheckStep::check(const WatchedRecord& record, Mode mode,
                 return o;
             }
         if (allEnded()) {
-            CheckOutcome o = portalFailure ? *portalFailure
-                             : apiFailure  ? *apiFailure
-                                           : *(m_portal.ended ? m_portal.ended : m_api.ended);
+            CheckOutcome o = portalFailure    ? *portalFailure
+                             : apiFailure     ? *apiFailure
+                             : m_portal.ended ? *m_portal.ended
+                             : m_api.ended    ? *m_api.ended
+                                              : CheckOutcome::refused(m_plan.missingKey());
             o.portalAsked = outcome.portalAsked;
             return o;
         }

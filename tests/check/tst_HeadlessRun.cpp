@@ -269,6 +269,13 @@ void useApi(const QString& folder, const char* source) {
                    QString::fromLatin1(source));
 }
 
+/// The portal's last check of 345/6 lies long back: a run through both sources asks it.
+void portalSaw345LongAgo(const QString& folder) {
+    OpenedStore(folder).exec(
+        QStringLiteral("UPDATE parcely SET portal_kontrola = #2026-01-01 08.00.00# WHERE "
+                       "cislo_1 = 345"));
+}
+
 /// The requests of the portal's viewer host that lead to objects' pages: "id" for a page the
 /// search form reached, "přímo id" for a direct address; and "hledání" for each search.
 QStringList objectPages(const QList<QJsonObject>& requests) {
@@ -746,9 +753,7 @@ void TestHeadlessRun::throughBothThePortalOnlyForWhatChanged() {
     // Days later the portal sees 345/6 again and finds its new owner; its direct address
     // answers an error page, so the search form finds it.
     serve(withObjectFault(state, QStringLiteral("pkn"), QStringLiteral("nodirect")));
-    OpenedStore(folder).exec(
-        QStringLiteral("UPDATE parcely SET portal_kontrola = #2026-01-01 08.00.00# WHERE "
-                       "cislo_1 = 345"));
+    portalSaw345LongAgo(folder);
     m_sim->clearLog();
     const Run third = run(folder);
     QCOMPARE(third.exitCode, 1);
@@ -813,9 +818,7 @@ void TestHeadlessRun::switchingSourcesTellsOneTruth() {
         state, {QStringLiteral("pkn")}, QStringLiteral("owners"),
         QJsonArray{QJsonArray{QStringLiteral("Nováková Marie"), QStringLiteral("1/1")}});
     serve(state);
-    OpenedStore(folder).exec(
-        QStringLiteral("UPDATE parcely SET portal_kontrola = #2026-01-01 08.00.00# WHERE "
-                       "cislo_1 = 345"));
+    portalSaw345LongAgo(folder);
     m_sim->clearLog();
     const Run owner = run(folder);
     QCOMPARE(owner.exitCode, 1);
