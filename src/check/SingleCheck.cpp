@@ -41,6 +41,8 @@ void Kontrola_JednohoClick(TDM1& dm, PortalSession& session, std::optional<Recor
     }
     if (record) {
         const CheckOutcome outcome = step.check(*record);
+        if (outcome.told)
+            return; // the portal's login has told the user where to enter the account
         if (!outcome.checked())
             raise(outcome);
         dm.Obnovit_Query(dm.recordQuery(*kind));
