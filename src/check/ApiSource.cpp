@@ -37,14 +37,6 @@ CheckOutcome outcomeOf(const ApiError& e) {
 ApiSource::ApiSource(ApiSettings settings)
     : m_api(std::move(settings)) {}
 
-std::vector<Section> ApiSource::given(RecordKind kind) {
-    std::vector<Section> result;
-    for (Section s : kindTable(kind).compared)
-        if (sectionRow(s).isGivenBy(SourceKind::Api))
-            result.push_back(s);
-    return result;
-}
-
 std::optional<CheckOutcome> ApiSource::prepare() {
     if (m_api.settings().key.isEmpty())
         return CheckOutcome::refused(m_api.settings().noKeyText());
@@ -101,7 +93,7 @@ std::variant<SourceReading, CheckOutcome> ApiSource::read(const WatchedRecord& r
         }
         SourceReading read;
         Reading& reading = read.reading;
-        reading.given = given(record.kind);
+        reading.given = kindTable(record.kind).givenBy(SourceKind::Api);
         reading.sections.vymera = object->area;
         reading.sections.podil = object->share;
         reading.sections.ochrana = object->protection.join(u'\n');

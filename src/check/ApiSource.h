@@ -4,7 +4,6 @@
 #include "portal/ApiClient.h"
 
 #include <map>
-#include <vector>
 
 namespace veritam {
 
@@ -26,9 +25,6 @@ public:
     /// The account as `prepare` read it.
     const ApiAccount& account() const { return m_account; }
     ApiClient& client() { return m_api; }
-
-    /// The sections the API gives, of those the kind watches.
-    static std::vector<Section> given(RecordKind kind);
 
 private:
     /// What is known of the proceedings that came, by number; a detail the API does not

@@ -167,10 +167,9 @@ CheckOutcome CheckStep::check(const WatchedRecord& record, Mode mode,
     if (mode == Mode::FirstValues) {
         ChangeRecorder::StoreFirstValues(m_dm, record, standing->reading, standing->page);
         outcome.result = Result::Changed;
-        for (Section s : kindTable(record.kind).compared)
-            if (standing->reading.given.empty() ||
-                std::ranges::find(standing->reading.given, s) != standing->reading.given.end())
-                outcome.comparison.changed.push_back(s);
+        // Every section the reading gives is stored; an empty `given` is all of them.
+        const std::vector<Section>& given = standing->reading.given;
+        outcome.comparison.changed = given.empty() ? kindTable(record.kind).compared : given;
         return outcome;
     }
     outcome.comparison =

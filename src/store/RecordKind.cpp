@@ -323,6 +323,14 @@ QString PlaceColumn::unknownText(const QString& value,
     return text;
 }
 
+std::vector<Section> KindTable::givenBy(SourceKind source) const {
+    std::vector<Section> result;
+    for (Section s : compared)
+        if (sectionRow(s).isGivenBy(source))
+            result.push_back(s);
+    return result;
+}
+
 const KindTable& kindTable(RecordKind kind) {
     static const KindTable tables[] = {parcel(), building(), unit()};
     return tables[static_cast<int>(kind)];

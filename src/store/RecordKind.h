@@ -95,9 +95,11 @@ struct KindTable {
 
     // --- analysis
     std::vector<Section> compared; ///< in the order they are compared and written
-    QString snapshotFolder;        ///< relative to the data folder, followed by the record's ID
-    QString changeLogFirst;        ///< "Změna u parcely ID "
-    QString changeLogSecond;       ///< ". Vlastní označení parcely "
+    /// Those of `compared` that `source` gives, in the same order.
+    std::vector<Section> givenBy(SourceKind source) const;
+    QString snapshotFolder;  ///< relative to the data folder, followed by the record's ID
+    QString changeLogFirst;  ///< "Změna u parcely ID "
+    QString changeLogSecond; ///< ". Vlastní označení parcely "
 
     // --- portal
     QString searchPath;        ///< the search page on the viewer host

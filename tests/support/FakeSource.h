@@ -31,10 +31,8 @@ public:
     SourceReading reading(const WatchedRecord& record, const TParseKatastr& sections) const {
         SourceReading r;
         r.reading.sections = sections;
-        if (m_kind != SourceKind::Portal)
-            for (Section s : kindTable(record.kind).compared)
-                if (sectionRow(s).isGivenBy(m_kind))
-                    r.reading.given.push_back(s);
+        if (m_kind != SourceKind::Portal) // the portal gives every section
+            r.reading.given = kindTable(record.kind).givenBy(m_kind);
         r.page = m_kind == SourceKind::Portal ? QStringLiteral("portál") : QStringLiteral("API");
         if (m_kind == SourceKind::Portal)
             r.reading.alsoStored = {{QStringLiteral("portal_kontrola"), stamp}};
