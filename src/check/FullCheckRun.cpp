@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace veritam {
 
@@ -130,6 +131,10 @@ void FullCheckRun::checkAll() {
             m_tally.writeFailure = errorText(e);
         }
     }
+    // The portal went away with fewer records left than would have told it: the run was no
+    // whole one all the same.
+    if (m_tally.unreachableInARow > 0 && !InterruptRequested && m_tally.writeFailure.isEmpty())
+        portalGone();
     // The API refused while no portal went on in its place.
     if (!m_tally.apiStopped.isEmpty() && m_step->allEnded()) {
         if (plan.mode() == SourcePlan::Mode::Api)
@@ -364,15 +369,20 @@ void FullCheckRun::handle(const WatchedRecord& record, const CheckOutcome& outco
         fail(record, outcome.cause);
         break;
     }
-    if (m_tally.unreachableInARow >= kUnreachableInARow) {
-        m_tally.unreachableInARow = 0;
-        m_step->endPart(SourceKind::Portal,
-                        CheckOutcome::refused(
-                            QStringLiteral("Portál neodpovídá: %1 vyhledání po sobě se "
-                                           "nepodařilo (stránka se nenačetla včas nebo portál "
-                                           "nebyl dostupný). Zkuste kontrolu později.")
-                                .arg(kUnreachableInARow)));
-    }
+    if (m_tally.unreachableInARow >= kUnreachableInARow)
+        portalGone();
+}
+
+void FullCheckRun::portalGone() {
+    const int lookups = std::exchange(m_tally.unreachableInARow, 0);
+    if (m_step->partEnded(SourceKind::Portal))
+        return;
+    m_step->endPart(SourceKind::Portal,
+                    CheckOutcome::refused(
+                        QStringLiteral("Portál neodpovídá: %1 vyhledání po sobě se nepodařilo "
+                                       "(stránka se nenačetla včas nebo portál nebyl dostupný). "
+                                       "Zkuste kontrolu později.")
+                            .arg(lookups)));
 }
 
 void FullCheckRun::fail(const WatchedRecord& record, const QString& cause) {

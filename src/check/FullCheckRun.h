@@ -102,6 +102,8 @@ private:
     /// Handles what a check came to.
     void handle(const WatchedRecord& record, const CheckOutcome& outcome);
     void fail(const WatchedRecord& record, const QString& cause);
+    /// The last lookups could not reach the portal: it is asked no more.
+    void portalGone();
 
     TDM1& m_dm;
     PortalAccess m_portal;

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 
@@ -69,8 +70,8 @@ private slots:
     void refusedOrMissingLoginLooksNothingUp();
     void expiredLoginIsRenewedOnce_data();
     void expiredLoginIsRenewedOnce();
-    void threeLookupsThatCannotReachThePortalEndTheRun_data();
-    void threeLookupsThatCannotReachThePortalEndTheRun();
+    void lookupsThatCannotReachThePortalEndTheRun_data();
+    void lookupsThatCannotReachThePortalEndTheRun();
     void interruptEndsThePauseAtOnce();
     void failedPassStatementEndsTheRunAsFailed();
     void unrecordedChangeFailsTheRunAndTheNextRecordsIt();
@@ -252,18 +253,33 @@ void TestRunLogic::expiredLoginIsRenewedOnce() {
     QCOMPARE(storedOwners(2), Fingerprint(QStringLiteral("A")));
 }
 
-void TestRunLogic::threeLookupsThatCannotReachThePortalEndTheRun_data() {
+void TestRunLogic::lookupsThatCannotReachThePortalEndTheRun_data() {
     QTest::addColumn<int>("cause");
     QTest::addColumn<QString>("message");
-    QTest::newRow("time limits") << static_cast<int>(PortalError::Cause::TimeLimit)
-                                 << "Stránka se nenačetla do 60 s.";
-    QTest::newRow("connection refused") << static_cast<int>(PortalError::Cause::Unreachable)
-                                        << "Portál není dostupný (ERR_CONNECTION_REFUSED).";
+    QTest::addColumn<QStringList>("unreachable"); // parcels whose lookup cannot reach it
+    QTest::addColumn<QStringList>("looked");
+    QTest::addColumn<bool>("refused");
+    const int timeLimit = static_cast<int>(PortalError::Cause::TimeLimit);
+    const int refused = static_cast<int>(PortalError::Cause::Unreachable);
+    const QString late = QStringLiteral("Stránka se nenačetla do 60 s.");
+    const QString down = QStringLiteral("Portál není dostupný (ERR_CONNECTION_REFUSED).");
+    const QStringList all = texts({"1", "2", "3", "4", "5"});
+    QTest::newRow("three time limits in a row")
+        << timeLimit << late << texts({"2", "3", "4", "5"}) << texts({"1", "2", "3", "4"}) << true;
+    QTest::newRow("three refused connections in a row")
+        << refused << down << texts({"2", "3", "4", "5"}) << texts({"1", "2", "3", "4"}) << true;
+    // Gone with fewer records left than would have told it.
+    QTest::newRow("gone for the last two") << refused << down << texts({"4", "5"}) << all << true;
+    QTest::newRow("gone for the last one") << timeLimit << late << texts({"5"}) << all << true;
+    QTest::newRow("back after a moment") << timeLimit << late << texts({"2", "3"}) << all << false;
 }
 
-void TestRunLogic::threeLookupsThatCannotReachThePortalEndTheRun() {
+void TestRunLogic::lookupsThatCannotReachThePortalEndTheRun() {
     QFETCH(int, cause);
     QFETCH(QString, message);
+    QFETCH(QStringList, unreachable);
+    QFETCH(QStringList, looked);
+    QFETCH(bool, refused);
     for (int n = 4; n <= 5; ++n)
         m_store->exec(QStringLiteral("INSERT INTO parcely (user_id, uzemi, typ_parcely, "
                                      "druh_cislovani, cislo_1, nazev, kontrolovat) VALUES (1, "
@@ -271,17 +287,18 @@ void TestRunLogic::threeLookupsThatCannotReachThePortalEndTheRun() {
                           .arg(n));
     m_session->pages[QStringLiteral("4")] = {informationPage("B")};
     m_session->pages[QStringLiteral("5")] = {informationPage("B")};
-    // The portal goes away after the first lookup.
     m_session->onLookup = [&](const QString& number) {
-        if (number != QLatin1String("1"))
+        if (unreachable.contains(number))
             throw PortalError(message, static_cast<PortalError::Cause>(cause));
     };
     runFull();
-    QCOMPARE(m_session->looked, texts({"1", "2", "3", "4"}));
-    QCOMPARE(m_failed, 3);
-    QCOMPARE(changeRows(), 0);
-    QVERIFY(m_refusal.contains(QStringLiteral("Portál neodpovídá")));
-    QCOMPARE(m_window->log.filter(QStringLiteral("Příčina: ") + message).size(), 3);
+    QCOMPARE(m_session->looked, looked);
+    const qsizetype failed = std::ranges::count_if(
+        looked, [&](const QString& number) { return unreachable.contains(number); });
+    QCOMPARE(m_failed, failed);
+    QCOMPARE(m_window->log.filter(QStringLiteral("Příčina: ") + message).size(), failed);
+    QCOMPARE(m_refusal.contains(QStringLiteral("Portál neodpovídá")), refused);
+    QCOMPARE(m_window->log.filter(QStringLiteral("KONTROLA UKONČENA")).size(), refused ? 1 : 0);
 }
 
 void TestRunLogic::interruptEndsThePauseAtOnce() {
