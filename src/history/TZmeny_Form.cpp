@@ -2,6 +2,7 @@
 
 #include "analysis/SectionDiff.h"
 #include "history/ChangeReport.h"
+#include "platform/DurableFile.h"
 #include "platform/UserMessages.h"
 #include "portal/SnapshotView.h"
 #include "store/DatabaseError.h"
@@ -28,10 +29,11 @@ namespace veritam {
 namespace {
 
 std::optional<SectionDiff::Snapshot> snapshotSections(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    try {
+        return SectionDiff::readSnapshot(DurableFile::read(path));
+    } catch (const FileError&) {
         return std::nullopt;
-    return SectionDiff::readSnapshot(file.readAll());
+    }
 }
 
 } // namespace

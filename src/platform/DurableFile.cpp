@@ -95,29 +95,48 @@ QString reasonOf(int error) {
 
 namespace {
 
+QString tooLarge(qint64 limit) {
+    return QStringLiteral("soubor je větší než %1 MB").arg(limit / (1024 * 1024));
+}
+
 /// The whole file; nothing when it does not exist. Throws FileError otherwise.
-std::optional<QByteArray> readWhole(const QString& path) {
+std::optional<QByteArray> readWhole(const QString& path, qint64 limit) {
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a pipe waits for a writer that may never come.
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT)
             return std::nullopt;
         fail(FileError::Action::Read, path, errno);
     }
+    const auto refuse = [&](const QString& reason) {
+        ::close(fd);
+        throw FileError(FileError::Action::Read, path, reason);
+    };
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        refuse(reasonOf(errno));
+    if (S_ISDIR(info.st_mode))
+        refuse(reasonOf(EISDIR));
+    if (!S_ISREG(info.st_mode))
+        refuse(QStringLiteral("nejde o obyčejný soubor (je to zařízení nebo roura)"));
+    if (info.st_size > limit)
+        refuse(tooLarge(limit));
     QByteArray content;
+    content.reserve(static_cast<qsizetype>(info.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0) {
-            const int error = errno;
-            ::close(fd);
-            fail(FileError::Action::Read, path, error);
-        }
+        if (got < 0)
+            refuse(reasonOf(errno));
         if (got == 0)
             break;
         content.append(buffer, got);
+        // A file that grows while it is read.
+        if (content.size() > limit)
+            refuse(tooLarge(limit));
     }
     ::close(fd);
     return content;
@@ -125,12 +144,12 @@ std::optional<QByteArray> readWhole(const QString& path) {
 
 } // namespace
 
-QByteArray readIfExists(const QString& path) {
-    return readWhole(path).value_or(QByteArray());
+QByteArray readIfExists(const QString& path, qint64 limit) {
+    return readWhole(path, limit).value_or(QByteArray());
 }
 
-QByteArray read(const QString& path) {
-    if (std::optional<QByteArray> content = readWhole(path))
+QByteArray read(const QString& path, qint64 limit) {
+    if (std::optional<QByteArray> content = readWhole(path, limit))
         return *std::move(content);
     throw FileError(FileError::Action::Read, path, QStringLiteral("soubor neexistuje"));
 }

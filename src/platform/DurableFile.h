@@ -30,12 +30,17 @@ namespace DurableFile {
 /// The system's reason for an errno value, in Czech where it is a common one.
 QString reasonOf(int error);
 
+/// The most the program reads of a file whole: far more than a page of the portal, a
+/// settings file or a list of watched objects ever holds.
+inline constexpr qint64 kWholeFileLimit = 20 * 1024 * 1024;
+
 /// The whole file; empty when it does not exist. Throws FileError when it exists but
-/// cannot be read (no right, a folder in its place, a read error).
-QByteArray readIfExists(const QString& path);
+/// cannot be read (no right, a folder in its place, a read error), is no regular file (a
+/// device, a pipe, which could feed it endlessly or never end) or is larger than `limit`.
+QByteArray readIfExists(const QString& path, qint64 limit = kWholeFileLimit);
 /// The whole file of a name the user gave. Throws FileError when it does not exist or
-/// cannot be read.
-QByteArray read(const QString& path);
+/// cannot be read, as readIfExists.
+QByteArray read(const QString& path, qint64 limit = kWholeFileLimit);
 
 /// Who may read a replaced file: whoever could before, or its owner only (a file that holds
 /// a secret, whoever created it).

@@ -1,10 +1,10 @@
 #include "portal/SnapshotView.h"
 
+#include "platform/DurableFile.h"
 #include "portal/CzechContextMenu.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -50,13 +50,15 @@ public:
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
             return;
         }
-        QFile file(path);
-        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        QByteArray bytes;
+        try {
+            bytes = DurableFile::read(path);
+        } catch (const FileError&) {
             job->fail(QWebEngineUrlRequestJob::UrlNotFound);
             return;
         }
         auto* content = new QBuffer(job);
-        content->setData(file.readAll());
+        content->setData(bytes);
         job->reply(mimeType(path), content);
     }
 

@@ -1,10 +1,10 @@
 #include "store/CodeListImporter.h"
 
 #include "platform/CodePage1250.h"
+#include "platform/DurableFile.h"
 #include "store/SqliteConnection.h"
 
 #include <QDir>
-#include <QFile>
 #include <QHash>
 #include <QSet>
 
@@ -209,11 +209,12 @@ QMap<QString, QByteArray> CodeListImporter::readFolder(const QString& folder) {
     if (!dir.exists())
         throw CodeListError(QStringLiteral("Složka %1 neexistuje.").arg(folder));
     for (const QString& list : listNames()) {
-        QFile file(dir.filePath(list + QStringLiteral(".csv")));
-        if (!file.open(QIODevice::ReadOnly))
+        try {
+            files.insert(list, DurableFile::read(dir.filePath(list + QStringLiteral(".csv"))));
+        } catch (const FileError& e) {
             fail(list, QStringLiteral("soubor nelze přečíst ze složky %1 (%2).")
-                           .arg(QDir::toNativeSeparators(folder), file.errorString()));
-        files.insert(list, file.readAll());
+                           .arg(QDir::toNativeSeparators(folder), e.reason()));
+        }
     }
     return files;
 }

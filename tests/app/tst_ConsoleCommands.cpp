@@ -18,6 +18,7 @@
 #include <csignal>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace veritam;
 using namespace veritam::test;
@@ -93,6 +94,8 @@ private slots:
     void killedImportLeavesOldOrNewLists();
     void extractPrintsSectionsAndFingerprints();
     void diffNamesWhatChanged();
+    void pagesThatAreNoFilesOrTooLargeAreRefused_data();
+    void pagesThatAreNoFilesOrTooLargeAreRefused();
     void deeplyNestedPageStaysWithinItsMemory();
     void apiKeyIsStoredOnlyOnceTheApiTakesIt_data();
     void apiKeyIsStoredOnlyOnceTheApiTakesIt();
@@ -306,6 +309,47 @@ void TestConsoleCommands::diffNamesWhatChanged() {
     QCOMPARE(runVeritam({QStringLiteral("--diff"), old, folder.path() + QStringLiteral("nic.html")})
                  .exitCode,
              2);
+}
+
+void TestConsoleCommands::pagesThatAreNoFilesOrTooLargeAreRefused_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("page"); // "fifo" and "huge" are made in the test's folder
+    QTest::addColumn<QString>("reason");
+    const QString device = QStringLiteral("nejde o obyčejný soubor (je to zařízení nebo roura)");
+    const QString huge = QStringLiteral("soubor je větší než 20 MB");
+    QTest::newRow("extract an endless device") << "--extract"
+                                               << "/dev/zero" << device;
+    QTest::newRow("extract a pipe nobody writes") << "--extract"
+                                                  << "fifo" << device;
+    QTest::newRow("extract a 200 MB page") << "--extract"
+                                           << "huge" << huge;
+    QTest::newRow("diff against a pipe") << "--diff"
+                                         << "fifo" << device;
+    QTest::newRow("diff against a 200 MB page") << "--diff"
+                                                << "huge" << huge;
+}
+
+void TestConsoleCommands::pagesThatAreNoFilesOrTooLargeAreRefused() {
+    QFETCH(QString, command);
+    QFETCH(QString, page);
+    QFETCH(QString, reason);
+    TempDataFolder folder;
+    const QString fifo = folder.path() + QStringLiteral("fifo");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString huge = folder.path() + QStringLiteral("huge");
+    QFile file(huge);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(200LL * 1024 * 1024)); // sparse
+    file.close();
+    const QString path = page == QLatin1String("fifo")   ? fifo
+                         : page == QLatin1String("huge") ? huge
+                                                         : page;
+    const Run run =
+        runVeritam(command == QLatin1String("--diff")
+                       ? QStringList{command, path, folder.path() + QStringLiteral("a.html")}
+                       : QStringList{command, path});
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.err, QStringLiteral("Soubor %1 nelze přečíst: %2.\n").arg(path, reason));
 }
 
 void TestConsoleCommands::apiKeyIsStoredOnlyOnceTheApiTakesIt_data() {
