@@ -25,6 +25,22 @@ QList<QByteArray> split(const QByteArray& content) {
     return lines;
 }
 
+/// Some editors start a file they save as UTF-8 with this mark.
+constexpr QByteArrayView kUtf8Mark = "\xEF\xBB\xBF";
+
+/// Text of a file that starts with the UTF-8 mark is UTF-8; any other is Windows-1250.
+bool inUtf8(const QList<QByteArray>& lines) {
+    return !lines.isEmpty() && lines.first().startsWith(kUtf8Mark);
+}
+
+QString decoded(const QByteArray& bytes, bool utf8) {
+    return utf8 ? QString::fromUtf8(bytes) : CodePage1250::decode(bytes);
+}
+
+QByteArray encoded(const QString& text, bool utf8) {
+    return utf8 ? text.toUtf8() : CodePage1250::encode(text);
+}
+
 /// For reading: a file that cannot be read reads as empty, as with the profile API.
 QList<QByteArray> linesOf(const QString& path) {
     try {
@@ -41,9 +57,15 @@ QByteArray withoutLineEnd(const QByteArray& line) {
     return text;
 }
 
+/// The line without its line end, and the first without the UTF-8 mark.
+QByteArray textOf(const QByteArray& line) {
+    const QByteArray text = withoutLineEnd(line);
+    return text.startsWith(kUtf8Mark) ? text.mid(kUtf8Mark.size()) : text;
+}
+
 /// The section name when the line is a section header.
 std::optional<QByteArray> sectionOf(const QByteArray& line) {
-    const QByteArray text = withoutLineEnd(line).trimmed();
+    const QByteArray text = textOf(line).trimmed();
     if (text.startsWith('[') && text.endsWith(']'))
         return text.mid(1, text.size() - 2).trimmed();
     return std::nullopt;
@@ -55,7 +77,7 @@ bool sameName(const QByteArray& a, const QString& b) {
 
 /// The key of a "key=value" line, or nothing.
 std::optional<QByteArray> keyOf(const QByteArray& line) {
-    const QByteArray text = withoutLineEnd(line);
+    const QByteArray text = textOf(line);
     const qsizetype equals = text.indexOf('=');
     if (equals < 0 || text.trimmed().startsWith(';'))
         return std::nullopt;
@@ -84,7 +106,7 @@ Place find(const QList<QByteArray>& lines, const QString& section, const QString
         }
         if (!inSection)
             continue;
-        if (!withoutLineEnd(lines[i]).trimmed().isEmpty())
+        if (!textOf(lines[i]).trimmed().isEmpty())
             place.lastLine = i;
         if (const auto k = keyOf(lines[i]); k && place.key < 0 && sameName(*k, key))
             place.key = i;
@@ -98,8 +120,9 @@ QByteArray ended(const QByteArray& line) {
 
 } // namespace
 
-QByteArray readBytes(const QString& path, const QString& section, const QString& key) {
-    const QList<QByteArray> lines = linesOf(path);
+namespace {
+
+QByteArray valueIn(const QList<QByteArray>& lines, const QString& section, const QString& key) {
     const Place place = find(lines, section, key);
     if (place.key < 0)
         return {};
@@ -107,8 +130,15 @@ QByteArray readBytes(const QString& path, const QString& section, const QString&
     return line.mid(line.indexOf('=') + 1);
 }
 
+} // namespace
+
+QByteArray readBytes(const QString& path, const QString& section, const QString& key) {
+    return valueIn(linesOf(path), section, key);
+}
+
 QString read(const QString& path, const QString& section, const QString& key) {
-    return CodePage1250::decode(readBytes(path, section, key));
+    const QList<QByteArray> lines = linesOf(path);
+    return decoded(valueIn(lines, section, key), inUtf8(lines));
 }
 
 Document::Document(const QString& path)
@@ -139,7 +169,7 @@ void Document::setBytes(const QString& section, const QString& key, const QByteA
 }
 
 void Document::set(const QString& section, const QString& key, const QString& value) {
-    setBytes(section, key, CodePage1250::encode(value));
+    setBytes(section, key, encoded(value, inUtf8(m_lines)));
 }
 
 void Document::remove(const QString& section, const QString& key) {
@@ -164,7 +194,9 @@ void writeBytes(const QString& path, const QString& section, const QString& key,
 }
 
 void write(const QString& path, const QString& section, const QString& key, const QString& value) {
-    writeBytes(path, section, key, CodePage1250::encode(value));
+    Document file(path);
+    file.set(section, key, value);
+    file.save();
 }
 
 void remove(const QString& path, const QString& section, const QString& key) {

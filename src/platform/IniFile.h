@@ -22,14 +22,16 @@ public:
 };
 
 /// An INI file in the profile format: "[section]" lines and "key=value" lines, 8-bit
-/// text with CR LF line ends. Section and key names match without regard to case.
+/// text with CR LF line ends. Section and key names match without regard to case. A file
+/// that starts with the UTF-8 mark (an editor saved it so) is read past the mark, and its
+/// text is UTF-8 instead of Windows-1250.
 /// Writing a value changes its one line (or adds it) and keeps every other line of the
 /// file byte for byte; values are taken and written exactly, without trimming.
 namespace IniFile {
 
 /// The value's bytes; empty when the file, the section or the key is missing.
 QByteArray readBytes(const QString& path, const QString& section, const QString& key);
-/// `readBytes` decoded from Windows-1250.
+/// `readBytes` decoded as the file's text.
 QString read(const QString& path, const QString& section, const QString& key);
 
 /// The file's lines, changed in memory and written back in one replacement of the file, so
@@ -41,7 +43,7 @@ public:
     /// Sets the bytes, which must not hold CR, LF or NUL; adds the section or the key as
     /// needed.
     void setBytes(const QString& section, const QString& key, const QByteArray& value);
-    /// `setBytes` of the text in Windows-1250.
+    /// `setBytes` of the text, encoded as the file's.
     void set(const QString& section, const QString& key, const QString& value);
     /// Removes the key's line, if there is one.
     void remove(const QString& section, const QString& key);
@@ -57,7 +59,7 @@ private:
 /// One value written through a Document. Throws IniWriteError.
 void writeBytes(const QString& path, const QString& section, const QString& key,
                 const QByteArray& value);
-/// `writeBytes` of the text in Windows-1250.
+/// One text written through a Document, encoded as the file's.
 void write(const QString& path, const QString& section, const QString& key, const QString& value);
 /// Removes the key's line, if there is one. Throws IniWriteError.
 void remove(const QString& path, const QString& section, const QString& key);

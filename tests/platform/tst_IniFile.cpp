@@ -58,6 +58,9 @@ void TestIniFile::writeKeepsEveryOtherLine_data() {
     QTest::newRow("key added after the section's last line, blank lines kept")
         << QByteArray("[cuzk]\r\nheslo=h\r\n\r\n[B]\r\ny=2\r\n")
         << QByteArray("[cuzk]\r\nheslo=h\r\njmeno=Jan\r\n\r\n[B]\r\ny=2\r\n");
+    QTest::newRow("an editor's UTF-8 mark read past and kept")
+        << QByteArray("\xEF\xBB\xBF[cuzk]\r\njmeno=old\r\n[B]\r\ny=2\r\n")
+        << QByteArray("\xEF\xBB\xBF[cuzk]\r\njmeno=Jan\r\n[B]\r\ny=2\r\n");
     QTest::newRow("section added to a file without a last line end")
         << QByteArray("[B]\r\ny=2") << QByteArray("[B]\r\ny=2\r\n[cuzk]\r\njmeno=Jan\r\n");
 }
@@ -81,6 +84,15 @@ void TestIniFile::valuesAreExactAndNamesIgnoreCase() {
     QCOMPARE(IniFile::read(path, QStringLiteral("CUZK"), QStringLiteral("Jmeno")),
              QStringLiteral("  Jiří = Říha  "));
     QCOMPARE(content(path), QByteArray("[cuzk]\r\njmeno=  Ji\xF8\xED = \xD8\xEDha  \r\n"));
+
+    // Saved by an editor as UTF-8, with its mark: the text stays UTF-8.
+    setContent(path, "\xEF\xBB\xBF[cuzk]\r\njmeno=Ji\xC5\x99\xC3\xAD\r\n");
+    QCOMPARE(IniFile::read(path, QStringLiteral("cuzk"), QStringLiteral("jmeno")),
+             QStringLiteral("Jiří"));
+    IniFile::write(path, QStringLiteral("cuzk"), QStringLiteral("prijmeni"),
+                   QStringLiteral("Říha"));
+    QCOMPARE(content(path), QByteArray("\xEF\xBB\xBF[cuzk]\r\njmeno=Ji\xC5\x99\xC3\xAD\r\n"
+                                       "prijmeni=\xC5\x98\xC3\xADha\r\n"));
 }
 
 void TestIniFile::newFileIsTheOwnersOnly() {
