@@ -6,6 +6,7 @@
 #include "app/SingleInstance.h"
 #include "check/FullCheckRun.h"
 #include "check/RunWindow.h"
+#include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 #include "portal/BrowserSession.h"
 #include "portal/TBrowser_Form.h"
@@ -53,6 +54,15 @@ int runHeadless(const CommandLine& commandLine) {
     } catch (const NoDataHomeError& e) {
         messages.showError(QString::fromUtf8(e.what()));
     }
+    if (!settings.DataFolder.isEmpty())
+        if (const std::optional<QString> why = DataFolder::writeProblem(settings.DataFolder)) {
+            // As a full disk: what this run would find could not be recorded.
+            messages.showError(QStringLiteral("Kontrolu nelze spustit: do datové složky %1 nelze "
+                                              "zapisovat (%2). Povolte zápis nebo zvolte jinou "
+                                              "složku (--files).")
+                                   .arg(settings.DataFolder, *why));
+            return 4;
+        }
     SingleInstance instance(settings.DataFolder);
     if (!settings.DataFolder.isEmpty() && !instance.tryLock()) {
         messages.showError(QStringLiteral("Kontrolu nelze spustit: ") + SingleInstance::busyText());

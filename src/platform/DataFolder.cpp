@@ -1,11 +1,15 @@
 #include "platform/DataFolder.h"
 
+#include "platform/DurableFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdlib>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,6 +58,18 @@ bool folderExists(const QString& path) {
     if (path.isEmpty())
         return false;
     return QFileInfo(path).isDir();
+}
+
+std::optional<QString> writeProblem(const QString& folder) {
+    // The modes alone do not tell: a read-only disk, root, access lists.
+    QByteArray probe =
+        QFile::encodeName(withTrailingSeparator(folder) + QStringLiteral(".zkouska.XXXXXX"));
+    const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+    if (fd < 0)
+        return DurableFile::reasonOf(errno);
+    ::close(fd);
+    ::unlink(probe.constData());
+    return std::nullopt;
 }
 
 bool createWithParents(const QString& path) {

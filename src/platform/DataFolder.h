@@ -22,6 +22,10 @@ bool folderExists(const QString& path);
 /// the folder exists afterwards.
 bool createWithParents(const QString& path);
 
+/// Why nothing can be written in the folder (no right, a read-only disk), or nothing when
+/// a file can be made there: a file is made and removed again to know.
+std::optional<QString> writeProblem(const QString& folder);
+
 /// The settings file of a data folder: "nastaveni.ini" in it.
 QString settingsFile(const QString& dataFolder);
 

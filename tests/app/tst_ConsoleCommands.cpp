@@ -1,5 +1,6 @@
 // The program's entries without a display, run as the user runs them.
 #include "ApiSimulator.h"
+#include "FileSystemLimits.h"
 #include "TestSupport.h"
 
 #include "notice/NoticeSettings.h"
@@ -42,18 +43,21 @@ QProcessEnvironment withoutDisplay() {
 
 /// `memoryLimit`: the most address space the program may take, in bytes (none under the
 /// address sanitizer, whose shadow memory alone is larger).
+/// `modesApply`: file modes bind the program even when the tests run as root.
 Run runVeritam(const QStringList& arguments, rlim_t memoryLimit = RLIM_INFINITY,
-               const QByteArray& input = {}) {
+               const QByteArray& input = {}, bool modesApply = false) {
     QProcess process;
     process.setProcessEnvironment(withoutDisplay());
+    process.setChildProcessModifier([memoryLimit, modesApply] {
 #ifndef __SANITIZE_ADDRESS__
-    process.setChildProcessModifier([memoryLimit] {
         const rlimit limit{memoryLimit, memoryLimit};
         ::setrlimit(RLIMIT_AS, &limit);
-    });
 #else
-    Q_UNUSED(memoryLimit)
+        Q_UNUSED(memoryLimit)
 #endif
+        if (modesApply)
+            dropModeBypassForChild();
+    });
     process.start(binFolder() + QStringLiteral("/veritam"), arguments);
     process.write(input);
     process.closeWriteChannel();
@@ -96,6 +100,7 @@ private slots:
     void diffNamesWhatChanged();
     void pagesThatAreNoFilesOrTooLargeAreRefused_data();
     void pagesThatAreNoFilesOrTooLargeAreRefused();
+    void unwritableDataFolderEndsTheRunAsUnrecorded();
     void deeplyNestedPageStaysWithinItsMemory();
     void apiKeyIsStoredOnlyOnceTheApiTakesIt_data();
     void apiKeyIsStoredOnlyOnceTheApiTakesIt();
@@ -350,6 +355,22 @@ void TestConsoleCommands::pagesThatAreNoFilesOrTooLargeAreRefused() {
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QString());
     QCOMPARE(run.err, QStringLiteral("Soubor %1 nelze přečíst: %2.\n").arg(path, reason));
+}
+
+void TestConsoleCommands::unwritableDataFolderEndsTheRunAsUnrecorded() {
+    TempDataFolder folder;
+    folder.createDatabaseWithCodeLists();
+    QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
+    const Run run = runVeritam({QStringLiteral("--autoload"), QStringLiteral("--headless"),
+                                QStringLiteral("--files"), folder.path()},
+                               RLIM_INFINITY, {}, true);
+    QVERIFY(QFile::setPermissions(folder.path(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QCOMPARE(run.exitCode, 4);
+    QVERIFY2(run.err.startsWith(QStringLiteral("Kontrolu nelze spustit: do datové složky %1 nelze "
+                                               "zapisovat (chybí oprávnění).")
+                                    .arg(folder.path())),
+             qPrintable(run.err));
 }
 
 void TestConsoleCommands::apiKeyIsStoredOnlyOnceTheApiTakesIt_data() {

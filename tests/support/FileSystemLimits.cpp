@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -81,6 +82,12 @@ FileModesApply::~FileModesApply() {
         data[1].effective = m_effective[1];
         capabilities(data, true);
     }
+}
+
+void dropModeBypassForChild() {
+    // Without CAP_SETPCAP (no root) there is nothing to drop: the modes apply already.
+    for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+        ::prctl(PR_CAPBSET_DROP, capability, 0, 0, 0);
 }
 
 } // namespace veritam::test

@@ -44,4 +44,8 @@ private:
     bool m_dropped = false;
 };
 
+/// For a child process, between its fork and its start: the program it starts passes no
+/// file mode, even as root (the capabilities that would are dropped from what it may hold).
+void dropModeBypassForChild();
+
 } // namespace veritam::test
