@@ -15,6 +15,7 @@ CheckOutcome outcomeOf(const ApiError& e) {
     switch (e.cause()) {
     case ApiError::Cause::KeyRefused:
     case ApiError::Cause::Limit:
+    case ApiError::Cause::Redirected:
         return CheckOutcome::refused(e.message());
     case ApiError::Cause::Interrupted:
         return CheckOutcome::interrupted(e.message());
@@ -67,8 +68,7 @@ std::map<QString, QString> ApiSource::notesOnNew(const WatchedRecord& record,
                 notes[number] = said.join(QStringLiteral(", "));
         } catch (const ApiError& e) {
             // The number is news enough; a refusal of the API is not.
-            if (e.cause() == ApiError::Cause::Limit || e.cause() == ApiError::Cause::KeyRefused ||
-                e.cause() == ApiError::Cause::Interrupted)
+            if (outcomeOf(e).result != CheckOutcome::Result::Failed)
                 throw;
         }
     }

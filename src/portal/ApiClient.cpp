@@ -194,16 +194,36 @@ ApiClient::Answer ApiClient::get(const QUrl& url) {
     request.setRawHeader("ApiKey", m_settings.key.toUtf8());
     request.setRawHeader("Accept", "application/json");
     request.setTransferTimeout(static_cast<int>(m_timeLimit.count()));
+    // The key goes to the API's own host alone: a redirect elsewhere is not followed.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
     m_lastCall = std::chrono::steady_clock::now();
     ++m_calls;
     std::unique_ptr<QNetworkReply> reply(m_network->get(request));
     QEventLoop loop;
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QUrl elsewhere;
+    QObject::connect(reply.get(), &QNetworkReply::redirected, &loop, [&](const QUrl& target) {
+        if (target.scheme() == url.scheme() && target.host() == url.host() &&
+            target.port(-1) == url.port(-1)) {
+            emit reply->redirectAllowed();
+            return;
+        }
+        elsewhere = target;
+        reply->abort();
+    });
     m_stop = [&reply] { reply->abort(); };
     const auto done = qScopeGuard([this] { m_stop = {}; });
     if (!reply->isFinished())
         loop.exec();
     interrupted();
+    if (!elsewhere.isEmpty())
+        throw ApiError(QStringLiteral("API katastru přesměrovalo dotaz na jinou adresu (%1); "
+                                      "klíč k API se jinam než na %2 neposílá. Zkontrolujte "
+                                      "adresu API v nastaveni.ini ([api] adresa).")
+                           .arg(elsewhere.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo),
+                                url.host()),
+                       ApiError::Cause::Redirected);
     Answer answer;
     answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     answer.body = reply->readAll();

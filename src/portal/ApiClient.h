@@ -35,6 +35,7 @@ public:
         BadAnswer,   ///< a body of another shape than the client expects
         Server,      ///< another status: a server error
         Unreachable, ///< no connection, or the time limit
+        Redirected,  ///< sent to another host or scheme, where the key must not go
         Interrupted, ///< the user interrupted
     };
     ApiError(const QString& message, Cause cause)

@@ -98,6 +98,7 @@ private slots:
     void refusalsAndFaults();
     void bodiesOfOtherShapes_data();
     void bodiesOfOtherShapes();
+    void keyNeverLeavesTheApisHost();
 
 private:
     std::unique_ptr<ApiSimulator> m_sim;
@@ -257,6 +258,36 @@ void TestApiClient::bodiesOfOtherShapes() {
         QCOMPARE(int(e.cause()), int(ApiError::Cause::BadAnswer));
         QVERIFY2(e.message().contains(read), qPrintable(e.message()));
     }
+}
+
+void TestApiClient::keyNeverLeavesTheApisHost() {
+    const QByteArray body =
+        R"({"data":{"id":7,"vymera":50,"zpusobyOchrany":[],"rizeniPlomby":[],"lv":null}})";
+    LoopbackHttpServer api;
+    LoopbackHttpServer elsewhere; // another port: another host as far as the key goes
+    api.serve(QStringLiteral("/api/v1/Parcely/8"), body);
+    elsewhere.serve(QStringLiteral("/api/v1/Parcely/7"), body);
+    ApiClient client(settings(api.url().toString(QUrl::RemovePath | QUrl::StripTrailingSlash)));
+
+    // Within the API's host a redirect is followed.
+    api.redirect(QStringLiteral("/api/v1/Parcely/7"), api.url(QStringLiteral("/api/v1/Parcely/8")),
+                 301);
+    QCOMPARE(client.read(RecordKind::Parcel, 7)->area, QStringLiteral("50"));
+    QCOMPARE(api.requests, texts({"/api/v1/Parcely/7", "/api/v1/Parcely/8"}));
+
+    api.redirect(QStringLiteral("/api/v1/Parcely/7"),
+                 elsewhere.url(QStringLiteral("/api/v1/Parcely/7")), 307);
+    try {
+        client.read(RecordKind::Parcel, 7);
+        QFAIL("followed to another host");
+    } catch (const ApiError& e) {
+        QCOMPARE(int(e.cause()), int(ApiError::Cause::Redirected));
+        QVERIFY2(e.message().startsWith(QStringLiteral("API katastru přesměrovalo dotaz na jinou "
+                                                       "adresu (http://127.0.0.1:%1/")
+                                            .arg(elsewhere.url().port())),
+                 qPrintable(e.message()));
+    }
+    QCOMPARE(elsewhere.received, QList<QByteArray>());
 }
 
 QTEST_GUILESS_MAIN(TestApiClient)

@@ -27,6 +27,10 @@ void LoopbackHttpServer::serve(const QString& path, const QByteArray& body, int 
     m_answers.insert(path, {status, body});
 }
 
+void LoopbackHttpServer::redirect(const QString& path, const QUrl& target, int status) {
+    m_answers.insert(path, {status, {}, target.toEncoded()});
+}
+
 void LoopbackHttpServer::answer(QTcpSocket* socket) {
     QByteArray request = socket->property("request").toByteArray() + socket->readAll();
     const qsizetype headEnd = request.indexOf("\r\n\r\n");
@@ -42,8 +46,9 @@ void LoopbackHttpServer::answer(QTcpSocket* socket) {
     requests.append(path);
     received.append(request);
     const Answer a = m_answers.value(path, {404, QByteArray("not found")});
-    socket->write("HTTP/1.1 " + QByteArray::number(a.status) +
-                  " X\r\nContent-Length: " + QByteArray::number(a.body.size()) +
+    socket->write("HTTP/1.1 " + QByteArray::number(a.status) + " X\r\n" +
+                  (a.location.isEmpty() ? QByteArray() : "Location: " + a.location + "\r\n") +
+                  "Content-Length: " + QByteArray::number(a.body.size()) +
                   "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n" +
                   a.body);
     socket->disconnectFromHost();

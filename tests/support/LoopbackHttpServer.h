@@ -16,6 +16,8 @@ public:
     LoopbackHttpServer();
     QUrl url(const QString& path = QStringLiteral("/")) const;
     void serve(const QString& path, const QByteArray& body, int status = 200);
+    /// `path` answers with a redirect to `target`.
+    void redirect(const QString& path, const QUrl& target, int status = 302);
     /// The paths requested, in order.
     QStringList requests;
     /// Each request whole, its head and body, in order.
@@ -25,6 +27,7 @@ private:
     struct Answer {
         int status;
         QByteArray body;
+        QByteArray location{};
     };
     void answer(QTcpSocket* socket);
     QTcpServer m_server;
