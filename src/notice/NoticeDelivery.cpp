@@ -119,6 +119,12 @@ size_t ignoreBody(char*, size_t size, size_t count, void*) {
     return size * count;
 }
 
+/// Whatever goes to this computer never crosses a network.
+bool onThisComputer(const QString& host) {
+    return QHostAddress(host).isLoopback() ||
+           host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 QString sendMail(const NoticeSettings& s, const NoticeText& text) {
@@ -126,6 +132,12 @@ QString sendMail(const NoticeSettings& s, const NoticeText& text) {
         return QStringLiteral("Chybí poštovní server nebo příjemci.");
     if (!s.user.isEmpty() && !s.passwordProblem.isEmpty())
         return s.passwordProblem;
+    if (!s.user.isEmpty() && s.tls == NoticeSettings::Tls::None && !onThisComputer(s.server))
+        return QStringLiteral("Přihlášení k serveru %1 by šlo sítí nešifrované a heslo by mohl "
+                              "kdokoli přečíst; program ho tak neposílá. Zvolte zabezpečení "
+                              "STARTTLS, nebo TLS (Nastavení → Oznámení e-mailem…, nebo "
+                              "smtp_tls v nastaveni.ini).")
+            .arg(s.server);
     const QString sender = s.sender.isEmpty() ? s.user : s.sender;
     Curl curl = newCurl(s.timeLimit);
     char detail[CURL_ERROR_SIZE] = {};
@@ -163,11 +175,9 @@ QString sendMail(const NoticeSettings& s, const NoticeText& text) {
 QString sendPush(const NoticeSettings& s, const NoticeText& text) {
     const QUrl url(s.pushUrl, QUrl::StrictMode);
     // Plain HTTP only to this computer; anything else goes encrypted.
-    const bool loopback =
-        QHostAddress(url.host()).isLoopback() || url.host() == QLatin1String("localhost");
     if (!url.isValid() || url.host().isEmpty() ||
         !(url.scheme() == QLatin1String("https") ||
-          (url.scheme() == QLatin1String("http") && loopback)))
+          (url.scheme() == QLatin1String("http") && onThisComputer(url.host()))))
         return QStringLiteral("Adresa pro upozornění „%1“ není adresa https://….").arg(s.pushUrl);
     Curl curl = newCurl(s.timeLimit);
     char detail[CURL_ERROR_SIZE] = {};

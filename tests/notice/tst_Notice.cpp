@@ -61,6 +61,7 @@ private slots:
     void failuresSayWhyAndKeepTheNotice_data();
     void failuresSayWhyAndKeepTheNotice();
     void pushGetsTitleAndText();
+    void loginGoesEncryptedOrToThisComputerOnly();
 };
 
 void TestNotice::mailArrivesWhole_data() {
@@ -215,6 +216,29 @@ void TestNotice::pushGetsTitleAndText() {
     QVERIFY2(failed.join(u' ').contains(QStringLiteral("odpověděla HTTP 403")),
              qPrintable(failed.join(u'\n')));
     QVERIFY(QFile::exists(UnsentNotices::path(folder.path())));
+}
+
+void TestNotice::loginGoesEncryptedOrToThisComputerOnly() {
+    const SmtpServer server(
+        {.user = QStringLiteral("veritam"), .password = QStringLiteral("tajné heslo")});
+    NoticeSettings settings;
+    settings.server = QStringLiteral("127.0.0.1");
+    settings.port = server.port();
+    settings.tls = NoticeSettings::Tls::None;
+    settings.user = QStringLiteral("veritam");
+    settings.password = QStringLiteral("tajné heslo");
+    settings.recipients = texts({"jana@example.cz"});
+    QCOMPARE(sendTestNotice(settings), QStringList());
+    QCOMPARE(server.messages().size(), 1);
+
+    // Any other host: refused before a connection is made.
+    settings.server = QStringLiteral("smtp.example.cz");
+    const QStringList failed = sendTestNotice(settings);
+    QCOMPARE(failed.size(), 1);
+    QVERIFY2(failed[0].contains(QStringLiteral("Přihlášení k serveru smtp.example.cz by šlo sítí "
+                                               "nešifrované")) &&
+                 failed[0].contains(QStringLiteral("Zvolte zabezpečení STARTTLS, nebo TLS")),
+             qPrintable(failed[0]));
 }
 
 QTEST_GUILESS_MAIN(TestNotice)
