@@ -7,6 +7,7 @@
 #include "SmtpServer.h"
 #include "TestSupport.h"
 
+#include "notice/NoticeOutbox.h"
 #include "platform/CodePage1250.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
@@ -1046,7 +1047,7 @@ void TestHeadlessRun::noticesTellTheNewsByMail() {
              qPrintable(unsent.err));
     QVERIFY(unsent.lines.filter(QStringLiteral("Oznámení e-mailem se nepodařilo odeslat")).size() ==
             1);
-    QVERIFY(QFile::exists(folder + QStringLiteral("oznameni-neodeslana.txt")));
+    QCOMPARE(NoticeOutbox::waiting(folder, NoticeOutbox::Channel::Mail).size(), 1);
     QCOMPARE(runProgram(testNotice).exitCode, 1);
 }
 

@@ -1,19 +1,22 @@
 // The notice of a run's news: by e-mail through a real mail server on loopback, and to a push
-// address served on loopback; what cannot be sent waits in the unsent file.
+// address served on loopback; what a way could not deliver waits in its outbox.
 #include "LoopbackHttpServer.h"
 #include "SmtpServer.h"
 #include "TestSupport.h"
 
+#include "notice/NoticeOutbox.h"
 #include "notice/NoticeSettings.h"
 #include "notice/RunNews.h"
 #include "notice/RunNotice.h"
-#include "notice/UnsentNotices.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 #include "portal/PortalCredentials.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QtTest>
+
+#include <map>
 
 using namespace veritam;
 using namespace veritam::test;
@@ -51,6 +54,14 @@ void useMail(const QString& folder, const SmtpServer& server,
         set(key, value);
 }
 
+/// The notices waiting to go one way.
+QStringList waitingSubjects(const QString& folder, NoticeOutbox::Channel channel) {
+    QStringList subjects;
+    for (const NoticeOutbox::Notice& notice : NoticeOutbox::waiting(folder, channel))
+        subjects.append(notice.text.subject);
+    return subjects;
+}
+
 } // namespace
 
 class TestNotice : public QObject {
@@ -62,6 +73,8 @@ private slots:
     void failuresSayWhyAndKeepTheNotice();
     void pushGetsTitleAndText();
     void loginGoesEncryptedOrToThisComputerOnly();
+    void eachWayRemovesItsOwnCopy();
+    void killedWhileSendingLosesNoNotice();
 };
 
 void TestNotice::mailArrivesWhole_data() {
@@ -113,7 +126,7 @@ void TestNotice::mailArrivesWhole() {
                  "  Snímek: /data/historie/jednotky/jednotka-id-3/2026.12.13,08.00.40.html\r\n"
                  "\r\n"
                  "Zkontrolováno záznamů: 5, změn: 2, nezdařilo se: 0.\r\n"));
-    QVERIFY(!QFile::exists(UnsentNotices::path(folder.path())));
+    QCOMPARE(waitingSubjects(folder.path(), NoticeOutbox::Channel::Mail), QStringList());
 
     // A run without news sends nothing, unless a daily sign of life is asked for.
     QCOMPARE(sendRunNotice(folder.path(), RunNews{}), QStringList());
@@ -166,10 +179,11 @@ void TestNotice::failuresSayWhyAndKeepTheNotice() {
     }
     const QStringList failed = sendRunNotice(folder.path(), twoChanges());
     QVERIFY2(failed.join(u' ').contains(reason), qPrintable(failed.join(u'\n')));
-    QVERIFY2(failed.last().contains(QStringLiteral("oznameni-neodeslana.txt")),
-             qPrintable(failed.last()));
-    QVERIFY(UnsentNotices::read(folder.path())
-                .contains(QStringLiteral("Veritam: 2 změny (parcela 123/4 Zahrada")));
+    QCOMPARE(failed.last(), QStringLiteral("Oznámení čeká v %1oznameni-k-odeslani/e-mail/ a "
+                                           "odejde s příštím.")
+                                .arg(folder.path()));
+    QCOMPARE(waitingSubjects(folder.path(), NoticeOutbox::Channel::Mail),
+             texts({"Veritam: 2 změny (parcela 123/4 Zahrada, jednotka 1520/7 Byt po rodičích)"}));
 
     // The next run's notice, through a server that works, carries it; the file is emptied.
     const SmtpServer working;
@@ -184,7 +198,7 @@ void TestNotice::failuresSayWhyAndKeepTheNotice() {
                  text.contains(QStringLiteral("Veritam: 2 změny (parcela 123/4 Zahrada")) &&
                  text.contains(QStringLiteral("Klíč k API katastru platí jen do")),
              qPrintable(text));
-    QVERIFY(!QFile::exists(UnsentNotices::path(folder.path())));
+    QCOMPARE(waitingSubjects(folder.path(), NoticeOutbox::Channel::Mail), QStringList());
 }
 
 void TestNotice::pushGetsTitleAndText() {
@@ -215,7 +229,7 @@ void TestNotice::pushGetsTitleAndText() {
     const QStringList failed = sendRunNotice(folder.path(), twoChanges());
     QVERIFY2(failed.join(u' ').contains(QStringLiteral("odpověděla HTTP 403")),
              qPrintable(failed.join(u'\n')));
-    QVERIFY(QFile::exists(UnsentNotices::path(folder.path())));
+    QCOMPARE(waitingSubjects(folder.path(), NoticeOutbox::Channel::Push).size(), 1);
 }
 
 void TestNotice::loginGoesEncryptedOrToThisComputerOnly() {
@@ -239,6 +253,81 @@ void TestNotice::loginGoesEncryptedOrToThisComputerOnly() {
                                                "nešifrované")) &&
                  failed[0].contains(QStringLiteral("Zvolte zabezpečení STARTTLS, nebo TLS")),
              qPrintable(failed[0]));
+}
+
+void TestNotice::eachWayRemovesItsOwnCopy() {
+    const SmtpServer mail;
+    LoopbackHttpServer push;
+    push.serve(QStringLiteral("/veritam"), "down", 500);
+    TempDataFolder folder;
+    useMail(folder.path(), mail);
+    IniFile::write(DataFolder::settingsFile(folder.path()), QStringLiteral("oznameni"),
+                   QStringLiteral("push_url"), push.url(QStringLiteral("/veritam")).toString());
+    // What an earlier version could not send waits in its file.
+    writeFile(folder.path() + QStringLiteral("oznameni-neodeslana.txt"),
+              "=== 1. 12. 2026 8:00 ===\nVeritam: 1 změna (stavba 45)\n\nstavba 45\n\n");
+
+    const QStringList failed = sendRunNotice(folder.path(), twoChanges());
+    QVERIFY2(failed.join(u' ').contains(QStringLiteral("odpověděla HTTP 500")),
+             qPrintable(failed.join(u'\n')));
+    QVERIFY(!QFile::exists(folder.path() + QStringLiteral("oznameni-neodeslana.txt")));
+    QCOMPARE(mail.messages().size(), 1);
+    QVERIFY(mail.messages()[0].text().contains(QStringLiteral("Veritam: 1 změna (stavba 45)")));
+    QCOMPARE(waitingSubjects(folder.path(), NoticeOutbox::Channel::Mail), QStringList());
+    QCOMPARE(waitingSubjects(folder.path(), NoticeOutbox::Channel::Push),
+             texts({"Veritam: dříve neodeslaná oznámení",
+                    "Veritam: 2 změny (parcela 123/4 Zahrada, jednotka 1520/7 Byt po rodičích)"}));
+    // The owner's alone: they name persons and their property.
+    const QString outbox = folder.path() + QStringLiteral("oznameni-k-odeslani/");
+    for (const QString& path :
+         {outbox, outbox + QStringLiteral("push/"),
+          NoticeOutbox::waiting(folder.path(), NoticeOutbox::Channel::Push).front().file})
+        QCOMPARE(QFile::permissions(path) &
+                     (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                 QFile::Permissions());
+
+    // The next notice: the mail carries it alone, the push all three.
+    push.serve(QStringLiteral("/veritam"), "ok");
+    RunNews quiet;
+    quiet.apiNotice = QStringLiteral("Klíč k API katastru platí jen do 20. 12. 2026.");
+    QCOMPARE(sendRunNotice(folder.path(), quiet), QStringList());
+    QCOMPARE(mail.messages().size(), 2);
+    const QString mailed = mail.messages()[1].text();
+    QVERIFY2(!mailed.contains(QStringLiteral("Dříve neodeslaná")), qPrintable(mailed));
+    const QString pushed = QString::fromUtf8(push.received.last());
+    QVERIFY2(pushed.contains(QStringLiteral("Klíč k API katastru platí")) &&
+                 pushed.contains(QStringLiteral("Veritam: 1 změna (stavba 45)")) &&
+                 pushed.contains(QStringLiteral("=== ")) &&
+                 pushed.contains(QStringLiteral("\nVeritam: 2 změny (parcela 123/4 Zahrada")),
+             qPrintable(pushed));
+    QCOMPARE(waitingSubjects(folder.path(), NoticeOutbox::Channel::Push), QStringList());
+}
+
+void TestNotice::killedWhileSendingLosesNoNotice() {
+    const SmtpServer mail;
+    TempDataFolder folder;
+    useMail(folder.path(), mail);
+    for (int round = 0; round < 3; ++round) {
+        QVERIFY(killWhileAtWork(QStringLiteral("veritam-notice-loop"), folder.path()));
+        // The next notice carries whatever was kept and not yet taken.
+        QCOMPARE(sendRunNotice(folder.path(), RunNews{}), QStringList());
+    }
+    // Each notice a loop made arrived, and at most the one in flight at its kill twice.
+    std::map<qint64, std::map<int, int>> arrived; // by the loop's process
+    const QRegularExpression mark(QStringLiteral("značka (\\d+)-(\\d+)\\b"));
+    for (const SmtpServer::Message& message : mail.messages())
+        for (const QRegularExpressionMatch& m : mark.globalMatch(message.text()))
+            ++arrived[m.captured(1).toLongLong()][m.captured(2).toInt()];
+    QCOMPARE(arrived.size(), 3);
+    for (const auto& [loop, notices] : arrived) {
+        int twice = 0;
+        for (int n = 1; n <= notices.rbegin()->first; ++n) {
+            QVERIFY2(notices.contains(n), qPrintable(QStringLiteral("notice %1 lost").arg(n)));
+            QVERIFY(notices.at(n) <= 2);
+            twice += notices.at(n) == 2 ? 1 : 0;
+        }
+        QVERIFY(twice <= 1);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestNotice)
