@@ -2,7 +2,7 @@
 
 #include "analysis/LogLines.h"
 #include "entry/FirstBaseline.h"
-#include "platform/CodePage1250.h"
+#include "platform/CzechText.h"
 #include "platform/DurableFile.h"
 #include "platform/UserMessages.h"
 #include "portal/PortalSettings.h"
@@ -15,7 +15,6 @@
 #include "store/WatchedRecord.h"
 
 #include <QEventLoop>
-#include <QStringDecoder>
 #include <QTimer>
 
 #include <map>
@@ -194,20 +193,16 @@ RecordImport RecordImport::read(const QString& path) {
         throw ImportError(e.message());
     }
     RecordImport import;
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(bytes);
-    if (utf8.hasError()) {
-        // Czech spreadsheets save their CSV in Windows-1250.
-        text = CodePage1250::decode(bytes);
-        import.m_note =
-            QStringLiteral("Soubor %1 není v kódování UTF-8, načten jako Windows-1250.").arg(path);
-    }
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    QStringList lines = text.split(u'\n');
-    for (QString& line : lines)
-        if (line.endsWith(u'\r'))
-            line.chop(1);
+    const CzechText::Decoded decoded = CzechText::decode(bytes);
+    if (!decoded.refusal.isEmpty())
+        throw ImportError(QStringLiteral("Soubor %1 nelze načíst: %2. Uložte ho jako CSV "
+                                         "v kódování UTF-8.")
+                              .arg(path, decoded.refusal));
+    // Czech spreadsheets save their CSV in Windows-1250: a guess from the letters, said.
+    if (decoded.guessed)
+        import.m_note = QStringLiteral("Soubor %1 není v kódování UTF-8, načten jako %2.")
+                            .arg(path, decoded.encoding);
+    const QStringList lines = decoded.text.split(u'\n');
     qsizetype headerLine = 0;
     while (headerLine < lines.size() && lines[headerLine].trimmed().isEmpty())
         ++headerLine;

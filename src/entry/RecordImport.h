@@ -23,9 +23,9 @@ public:
 /// rules as a record saved in the editor, then through the editor's first lookup.
 class RecordImport {
 public:
-    /// Reads and checks a UTF-8 CSV file whose header names `druh` and record columns,
-    /// separated by ";" or "," (whichever the header uses); a file that is not UTF-8 is read
-    /// as Windows-1250, and note() says so. Throws ImportError.
+    /// Reads and checks a CSV file whose header names `druh` and record columns, separated
+    /// by ";" or "," (whichever the header uses), in any encoding CzechText reads; note()
+    /// says which 8-bit code page a file not in UTF-8 was read as. Throws ImportError.
     static RecordImport read(const QString& path);
     /// What the user is to know of how the file was read; empty when nothing.
     const QString& note() const { return m_note; }
