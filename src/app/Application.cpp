@@ -3,6 +3,7 @@
 #include "app/CodeListSetup.h"
 #include "app/DesktopNotification.h"
 #include "app/FirstStart.h"
+#include "app/LeftoverSweep.h"
 #include "app/ProcessSettings.h"
 #include "app/TLog_Form.h"
 #include "app/TMain_Form.h"
@@ -82,6 +83,7 @@ void Application::createDataModule() {
         if (m_firstStart && !m_settings.DataFolder.isEmpty())
             FirstStart::prepareDataFolder(m_settings.DataFolder);
         DM1->DataModuleCreate(m_settings.DataFolder);
+        sweepLeftovers(*DM1);
         moveSecretsIntoStore(m_settings.DataFolder);
     } catch (const DatabaseError& e) {
         m_messages.showError(e.message());

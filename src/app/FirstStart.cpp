@@ -9,7 +9,7 @@
 namespace veritam::FirstStart {
 
 bool prepareDataFolder(const QString& dataFolder) {
-    for (const char* sheet : {"cascade1.css", "cascade2.css"}) {
+    for (const char* sheet : kStyleSheets) {
         const QString target = dataFolder + QString::fromLatin1(sheet);
         // The user may have restyled them; only a missing sheet is copied.
         if (QFileInfo::exists(target))

@@ -1,6 +1,7 @@
 #include "app/HeadlessRun.h"
 
 #include "app/GuiMessages.h"
+#include "app/LeftoverSweep.h"
 #include "app/NoticeAfterRun.h"
 #include "app/ProcessSettings.h"
 #include "app/SingleInstance.h"
@@ -90,6 +91,7 @@ int runHeadless(const CommandLine& commandLine) {
                                .arg(settings.DataFolder));
         return 2;
     }
+    sweepLeftovers(dm);
     try {
         moveSecretsIntoStore(settings.DataFolder);
     } catch (const IniWriteError& e) {

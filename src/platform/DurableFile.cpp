@@ -1,7 +1,9 @@
 #include "platform/DurableFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
@@ -154,6 +156,16 @@ QByteArray read(const QString& path, qint64 limit) {
     throw FileError(FileError::Action::Read, path, QStringLiteral("soubor neexistuje"));
 }
 
+namespace {
+
+/// The staged file of a target: hidden, beside it, six characters of mkostemp after it.
+const QRegularExpression& stagedName() {
+    static const QRegularExpression name(QStringLiteral("^\\.(.+)\\.[A-Za-z0-9]{6}$"));
+    return name;
+}
+
+} // namespace
+
 Staged::Staged(const QString& path, const QByteArray& content, Access access)
     : m_path(path) {
     const QFileInfo target(path);
@@ -241,6 +253,20 @@ void append(const QString& path, const QByteArray& content) {
     // A new file's name lasts only once its folder is synced; its line is written already.
     if (!existed)
         syncFolderOf(path);
+}
+
+int removeStaged(const QString& folder, const QDateTime& before, const QStringList& targets) {
+    int removed = 0;
+    const QDir dir(folder);
+    for (const QFileInfo& file : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch staged = stagedName().match(file.fileName());
+        if (!staged.hasMatch() || (!targets.isEmpty() && !targets.contains(staged.captured(1))) ||
+            file.lastModified() >= before)
+            continue;
+        if (QFile::remove(file.filePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 QByteArray tail(const QString& path, int count) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <stdexcept>
 
@@ -79,6 +81,12 @@ void replace(const QString& path, const QByteArray& content, Access access = Acc
 /// it. A failed or short write is undone: the file never keeps part of it, and never loses
 /// what it held. Throws FileError.
 void append(const QString& path, const QByteArray& content);
+
+/// Removes the hidden files staged writes left in `folder` when the program was killed
+/// before they took their names: those of the `targets` named (any, when none are) last
+/// modified before `before`. Only while no other copy of the program writes there. Returns
+/// how many it removed; one it cannot remove stays.
+int removeStaged(const QString& folder, const QDateTime& before, const QStringList& targets = {});
 
 /// The file's last `count` bytes (fewer when it is shorter; empty when it is missing).
 /// Throws FileError when it exists but cannot be read.

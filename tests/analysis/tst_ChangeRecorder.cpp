@@ -7,6 +7,7 @@
 #include "analysis/Fingerprint.h"
 #include "analysis/HistoryLog.h"
 #include "analysis/SectionExtractor.h"
+#include "analysis/SnapshotLeftovers.h"
 #include "platform/CodePage1250.h"
 #include "platform/DataFolder.h"
 #include "store/Schema.h"
@@ -418,14 +419,20 @@ void TestChangeRecorder::killedWhileRecordingKeepsEveryChange() {
             named.insert(QFileInfo(names->text(QStringLiteral("filename"))).fileName());
             QVERIFY(QFileInfo::exists(folder.path() + names->text(QStringLiteral("filename"))));
         }
-        // Only a kill between a snapshot taking its name and the commit leaves one unnamed.
-        const QStringList files =
-            QDir(folder.path() + QStringLiteral("historie/parcely/parcela-id-1"))
-                .entryList(QDir::Files);
-        int unnamed = 0;
-        for (const QString& file : files)
-            unnamed += named.contains(file) ? 0 : 1;
-        QVERIFY2(unnamed <= round + 1, qPrintable(files.join(u' ')));
+        // Only a kill between a snapshot taking its name and the commit leaves one unnamed,
+        // or one still staged; the next start removes them, and nothing a row names.
+        const QDir snapshots(folder.path() + QStringLiteral("historie/parcely/parcela-id-1"));
+        const auto unnamed = [&] {
+            QStringList files;
+            for (const QString& file : snapshots.entryList(QDir::Files | QDir::Hidden))
+                if (!named.contains(file))
+                    files.append(file);
+            return files;
+        };
+        QVERIFY2(unnamed().size() <= 2, qPrintable(unnamed().join(u' ')));
+        removeSnapshotLeftovers(s.dm, QDateTime::currentDateTime());
+        QCOMPARE(unnamed(), QStringList());
+        QCOMPARE(snapshots.entryList(QDir::Files).size(), rows);
     }
 }
 

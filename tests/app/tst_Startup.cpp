@@ -39,6 +39,7 @@ private slots:
     void unusableDatabaseIsReportedAndStartUpGoesOn();
     void unwritableDataFolderIsReported();
     void emptyDatabaseFileIsMadeAnew();
+    void leftoversOfAKilledCopyAreSwept();
     void showStartsTheAutomaticRunOnce();
 };
 
@@ -179,6 +180,48 @@ void TestStartup::emptyDatabaseFileIsMadeAnew() {
     Application app(CommandLine({QStringLiteral("/files"), folder.path()}), messages);
     QVERIFY(messages.errors.isEmpty());
     QCOMPARE(app.DM1->User_Query.recordCount(), 1);
+}
+
+void TestStartup::leftoversOfAKilledCopyAreSwept() {
+    TempDataFolder folder;
+    {
+        RecordingMessages messages;
+        Application first(CommandLine({QStringLiteral("/files"), folder.path()}), messages);
+        first.DM1->ADOConnection.exec(
+            QStringLiteral("INSERT INTO parcely (user_id, uzemi, cislo_1) VALUES (1, 602582, 7); "
+                           "INSERT INTO zmeny_parcel (id_parcely, datum, filename) VALUES (1, "
+                           "'2026-12-01 08:00:00', "
+                           "'historie/parcely/parcela-id-1/2026.12.01,08.00.00.html')"));
+    }
+    const QString snapshots = folder.path() + QStringLiteral("historie/parcely/parcela-id-1/");
+    QVERIFY(QDir().mkpath(snapshots) &&
+            QDir().mkpath(folder.path() + QStringLiteral("oznameni-k-odeslani/push")));
+    // What a killed copy left an hour ago, what it kept, and what is written from now on.
+    const QStringList swept = {
+        QStringLiteral(".nastaveni.ini.a1B2c3"),
+        QStringLiteral("oznameni-k-odeslani/push/.20261213-080000-001.txt.Zz9yX8"),
+        QStringLiteral("historie/parcely/parcela-id-1/.2026.12.13,08.00.00.html.Q1w2E3"),
+        QStringLiteral("historie/parcely/parcela-id-1/2026.12.13,08.00.00.html")};
+    const QStringList kept = {
+        QStringLiteral("historie/parcely/parcela-id-1/2026.12.01,08.00.00.html"), // a row's
+        QStringLiteral(".moje.poznamky.abcdef"),                                  // the user's
+        QStringLiteral("historie/parcely/parcela-id-1/poznamka.html")};
+    const QString written =
+        QStringLiteral("historie/parcely/parcela-id-1/2026.12.13,09.00.00.html");
+    for (const QString& name : swept + kept + QStringList{written}) {
+        writeFile(folder.path() + name, "<html></html>");
+        QFile file(folder.path() + name);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(
+            file.setFileTime(QDateTime::currentDateTime().addSecs(name == written ? 3600 : -3600),
+                             QFileDevice::FileModificationTime));
+    }
+    RecordingMessages messages;
+    Application app(CommandLine({QStringLiteral("/files"), folder.path()}), messages);
+    for (const QString& name : swept)
+        QVERIFY2(!QFileInfo::exists(folder.path() + name), qPrintable(name));
+    for (const QString& name : kept + QStringList{written})
+        QVERIFY2(QFileInfo::exists(folder.path() + name), qPrintable(name));
 }
 
 void TestStartup::showStartsTheAutomaticRunOnce() {
