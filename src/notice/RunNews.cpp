@@ -27,6 +27,8 @@ QString subjectOf(const RunNews& news) {
             .arg(changeCount(static_cast<int>(news.changes.size())),
                  named.join(QStringLiteral(", ")));
     }
+    if (news.checked == 0)
+        return QStringLiteral("Veritam: kontrola neproběhla");
     if (!news.refusal.isEmpty())
         return QStringLiteral("Veritam: kontrola neproběhla celá");
     if (news.deferred > 0)
@@ -40,10 +42,17 @@ QString subjectOf(const RunNews& news) {
 
 NoticeText RunNews::text() const {
     QStringList lines;
-    lines.append(
-        QStringLiteral("Kontrola %1").arg(when.toString(QStringLiteral("d. M. yyyy H:mm"))) +
-        (changes.empty() ? QStringLiteral(" nenašla žádnou změnu.")
-                         : QStringLiteral(" našla změny:")));
+    const QString run =
+        QStringLiteral("Kontrola %1").arg(when.toString(QStringLiteral("d. M. yyyy H:mm")));
+    // Never a word of a check that did not take place.
+    if (!changes.empty())
+        lines.append(run + QStringLiteral(" našla změny:"));
+    else if (checked == 0)
+        lines.append(run + QStringLiteral(" neproběhla: nezkontrolovala žádný záznam."));
+    else
+        lines.append(run + QStringLiteral(" nenašla ve zkontrolovaných záznamech (%1) žádnou "
+                                          "změnu.")
+                               .arg(checked));
     for (const Change& change : changes) {
         lines.append(QString());
         lines.append(change.title);
@@ -54,7 +63,9 @@ NoticeText RunNews::text() const {
     if (!refusal.isEmpty() || deferred > 0 || !apiNotice.isEmpty())
         lines.append(QString());
     if (!refusal.isEmpty())
-        lines.append(QStringLiteral("Kontrola byla ukončena: ") + refusal);
+        lines.append((checked == 0 ? QStringLiteral("Příčina: ")
+                                   : QStringLiteral("Kontrola byla ukončena: ")) +
+                     refusal);
     if (deferred > 0)
         lines.append(QStringLiteral("Na příští kontrolu zbývá záznamů: %1 (denní limit dotazů "
                                     "API).")

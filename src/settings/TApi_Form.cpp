@@ -160,6 +160,24 @@ void TApi_Form::Ulozit_ButtonClick() {
                                               "dostali při registraci."));
         return;
     }
+    // A key is stored only once the API took it, as `--api-key` does.
+    if (!key.isEmpty()) {
+        ApiSettings settings = ApiSettings::load(m_dataFolder);
+        settings.key = key;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QString refused;
+        try {
+            ApiClient(settings).account();
+        } catch (const ApiError& e) {
+            refused = e.message();
+        }
+        QApplication::restoreOverrideCursor();
+        if (!refused.isEmpty()) {
+            Stav_Label->setText(refused);
+            m_messages.showError(refused + QStringLiteral(" Klíč nebyl uložen."));
+            return;
+        }
+    }
     try {
         if (!key.isEmpty())
             ApiSettings::saveKey(m_dataFolder, key);

@@ -1034,7 +1034,7 @@ void TestHeadlessRun::noticesTellTheNewsByMail() {
     QCOMPARE(run(folder).exitCode, 3);
     QCOMPARE(mail.messages().size(), 3);
     QCOMPARE(mail.messages()[2].header("Subject"),
-             QStringLiteral("Veritam: kontrola neproběhla celá"));
+             QStringLiteral("Veritam: kontrola neproběhla"));
     QVERIFY(
         mail.messages()[2].text().contains(QStringLiteral("Portál katastru odmítl přihlášení")));
 

@@ -73,6 +73,8 @@ private slots:
     void failuresSayWhyAndKeepTheNotice();
     void pushGetsTitleAndText();
     void loginGoesEncryptedOrToThisComputerOnly();
+    void noticeSaysWhatTheRunChecked_data();
+    void noticeSaysWhatTheRunChecked();
     void eachWayRemovesItsOwnCopy();
     void killedWhileSendingLosesNoNotice();
 };
@@ -140,7 +142,8 @@ void TestNotice::mailArrivesWhole() {
                  {"smtp_ca", server.caFile()}});
     QCOMPARE(sendRunNotice(folder.path(), RunNews{}), QStringList());
     QCOMPARE(server.messages().size(), 2);
-    QCOMPARE(server.messages()[1].header("Subject"), QStringLiteral("Veritam: kontrola bez změn"));
+    QCOMPARE(server.messages()[1].header("Subject"),
+             QStringLiteral("Veritam: kontrola neproběhla"));
 }
 
 void TestNotice::failuresSayWhyAndKeepTheNotice_data() {
@@ -253,6 +256,44 @@ void TestNotice::loginGoesEncryptedOrToThisComputerOnly() {
                                                "nešifrované")) &&
                  failed[0].contains(QStringLiteral("Zvolte zabezpečení STARTTLS, nebo TLS")),
              qPrintable(failed[0]));
+}
+
+void TestNotice::noticeSaysWhatTheRunChecked_data() {
+    QTest::addColumn<int>("checked");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QStringList>("lines"); // the text's first lines
+    const QString login = QStringLiteral("Portál katastru odmítl přihlášení.");
+    QTest::newRow("a refused login, nothing checked")
+        << 0 << login << "Veritam: kontrola neproběhla"
+        << texts({"Kontrola 13. 12. 2026 8:01 neproběhla: nezkontrolovala žádný záznam.", "",
+                  "Příčina: Portál katastru odmítl přihlášení."});
+    QTest::newRow("refused after some records")
+        << 3 << login << "Veritam: kontrola neproběhla celá"
+        << texts({"Kontrola 13. 12. 2026 8:01 nenašla ve zkontrolovaných záznamech (3) žádnou "
+                  "změnu.",
+                  "", "Kontrola byla ukončena: Portál katastru odmítl přihlášení."});
+    QTest::newRow("a whole run without news")
+        << 5 << QString() << "Veritam: kontrola bez změn"
+        << texts({"Kontrola 13. 12. 2026 8:01 nenašla ve zkontrolovaných záznamech (5) žádnou "
+                  "změnu.",
+                  ""});
+}
+
+void TestNotice::noticeSaysWhatTheRunChecked() {
+    QFETCH(int, checked);
+    QFETCH(QString, refusal);
+    QFETCH(QString, subject);
+    QFETCH(QStringList, lines);
+    RunNews news;
+    news.checked = checked;
+    news.refusal = refusal;
+    news.when = QDateTime(QDate(2026, 12, 13), QTime(8, 1));
+    const NoticeText text = news.text();
+    QCOMPARE(text.subject, subject);
+    QCOMPARE(text.body.split(u'\n').mid(0, lines.size()), lines);
+    QVERIFY(text.body.endsWith(
+        QStringLiteral("Zkontrolováno záznamů: %1, změn: 0, nezdařilo se: 0.").arg(checked)));
 }
 
 void TestNotice::eachWayRemovesItsOwnCopy() {

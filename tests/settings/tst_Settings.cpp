@@ -194,6 +194,13 @@ void TestSettings::apiKeyWindowChecksAndKeepsTheKey() {
     QVERIFY2(form.Stav_Label->text().startsWith(QStringLiteral("API katastru odmítlo klíč")) &&
                  form.Stav_Label->text().contains(QStringLiteral("registrace.cuzk.gov.cz")),
              qPrintable(form.Stav_Label->text()));
+    // Refused, it is not stored, whatever the user clicks next.
+    form.Ulozit_Button->click();
+    QVERIFY2(messages.errors.last().startsWith(QStringLiteral("API katastru odmítlo klíč")) &&
+                 messages.errors.last().endsWith(QStringLiteral("Klíč nebyl uložen.")),
+             qPrintable(messages.errors.last()));
+    QVERIFY(!ApiSettings::hasKey(folder.path()));
+    QCOMPARE(CheckSettings::load(folder.path()).source, CheckSettings::Source::Portal);
     form.Klic_Edit->setText(QStringLiteral("klic-api"));
     form.Overit_Button->click();
     QVERIFY2(form.Stav_Label->text().startsWith(QStringLiteral("Klíč je v pořádku. Provedeno ")),
