@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QHostAddress>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <cstring>
@@ -51,26 +52,37 @@ CURLcode perform(CURL* curl) {
     return done.get();
 }
 
-/// What the user is told when a transfer to `server` failed.
+/// What the user is told when a transfer to `server` failed: in Czech, with the server's
+/// reply code where it gave one, never the transfer library's English.
 QString whyNot(CURLcode code, const char* detail, const QString& server, const QString& what,
                std::chrono::seconds timeLimit) {
-    const QString said = QString::fromUtf8(detail).trimmed();
-    const QString words = said.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : said;
+    static const QRegularExpression replyCode(QStringLiteral("\\b([2-5][0-9][0-9])\\b"));
+    const QString said = QString::fromUtf8(detail);
+    const QString reply = replyCode.match(said).captured(1);
+    const QString answered =
+        reply.isEmpty() ? QString() : QStringLiteral(" (odpověď serveru %1)").arg(reply);
+    if (said.contains(QLatin1String("RCPT"), Qt::CaseInsensitive))
+        return QStringLiteral("Server %1 odmítl příjemce%2. Zkontrolujte adresy příjemců.")
+            .arg(server, answered);
+    if (said.contains(QLatin1String("MAIL failed"), Qt::CaseInsensitive))
+        return QStringLiteral("Server %1 odmítl odesílatele%2. Zkontrolujte adresu "
+                              "odesílatele.")
+            .arg(server, answered);
     switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
         return QStringLiteral("Název serveru %1 se nepodařilo přeložit na adresu. Zkontrolujte "
                               "název a připojení k síti.")
             .arg(server);
     case CURLE_COULDNT_CONNECT:
-        return QStringLiteral("Server %1 spojení odmítl nebo není dostupný (%2). Zkontrolujte "
-                              "název serveru a port.")
-            .arg(server, words);
+        return QStringLiteral("Server %1 spojení odmítl nebo není dostupný. Zkontrolujte název "
+                              "serveru a port.")
+            .arg(server);
     case CURLE_OPERATION_TIMEDOUT:
         return QStringLiteral("Server %1 neodpověděl do %2 s.").arg(server).arg(timeLimit.count());
     case CURLE_LOGIN_DENIED:
-        return QStringLiteral("Server %1 odmítl přihlášení: uživatelské jméno nebo heslo neplatí "
-                              "(%2).")
-            .arg(server, words);
+        return QStringLiteral("Server %1 odmítl přihlášení: uživatelské jméno nebo heslo "
+                              "neplatí%2.")
+            .arg(server, answered);
     case CURLE_USE_SSL_FAILED:
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
@@ -78,19 +90,20 @@ QString whyNot(CURLcode code, const char* detail, const QString& server, const Q
     case CURLE_SSL_CIPHER:
     case CURLE_SSL_CACERT_BADFILE:
         return QStringLiteral("Zabezpečené spojení (TLS) se serverem %1 se nepodařilo navázat "
-                              "(%2). Zkontrolujte zabezpečení (STARTTLS, nebo TLS) a port.")
-            .arg(server, words);
+                              "(server ho nenabízí, nebo jeho certifikát neplatí). Zkontrolujte "
+                              "zabezpečení (STARTTLS, nebo TLS) a port.")
+            .arg(server);
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+        return QStringLiteral("Spojení se serverem %1 se přerušilo.").arg(server);
     default:
         break;
     }
-    if (said.contains(QLatin1String("RCPT"), Qt::CaseInsensitive))
-        return QStringLiteral("Server %1 odmítl příjemce (%2). Zkontrolujte adresy příjemců.")
-            .arg(server, words);
-    if (said.contains(QLatin1String("MAIL failed"), Qt::CaseInsensitive))
-        return QStringLiteral("Server %1 odmítl odesílatele (%2). Zkontrolujte adresu "
-                              "odesílatele.")
-            .arg(server, words);
-    return QStringLiteral("%1 se nepodařilo odeslat přes %2: %3.").arg(what, server, words);
+    return QStringLiteral("%1 se nepodařilo odeslat přes %2: chyba přenosu č. %3%4.")
+        .arg(what, server)
+        .arg(static_cast<int>(code))
+        .arg(answered);
 }
 
 /// The address of a mailbox as the SMTP dialogue wants it.

@@ -4,6 +4,7 @@
 #include "platform/IniFile.h"
 #include "portal/KeptSecret.h"
 
+#include <QRegularExpression>
 #include <array>
 #include <utility>
 
@@ -42,11 +43,26 @@ int NoticeSettings::defaultPort(Tls tls) {
 }
 
 QStringList NoticeSettings::recipientList(const QString& text) {
+    // A name's words before "<address>", or anything else up to a blank.
+    static const QRegularExpression item(
+        QStringLiteral("(?:[^\\s<>@,;]+\\s+)*<[^<>]*>|[^\\s<>,;]+"));
     QStringList recipients;
-    for (const QString& recipient : text.split(u',', Qt::SkipEmptyParts))
-        if (!recipient.trimmed().isEmpty())
-            recipients.append(recipient.trimmed());
+    for (const QRegularExpressionMatch& m : item.globalMatch(text))
+        recipients.append(m.captured(0));
     return recipients;
+}
+
+QString NoticeSettings::invalidAddress(const QStringList& addresses) {
+    static const QRegularExpression mailbox(
+        QStringLiteral("^[^@\\s<>,;]+@[^@\\s<>,;.]+(\\.[^@\\s<>,;.]+)+$"));
+    for (const QString& address : addresses) {
+        const QString bare = address.contains(u'<')
+                                 ? address.section(u'<', 1).section(u'>', 0, 0).trimmed()
+                                 : address.trimmed();
+        if (!mailbox.match(bare).hasMatch())
+            return address;
+    }
+    return {};
 }
 
 NoticeSettings NoticeSettings::load(const QString& dataFolder, Password password) {

@@ -52,8 +52,11 @@ struct NoticeSettings {
     void save(const QString& dataFolder) const;
 
     static int defaultPort(Tls tls);
-    /// The addresses of a comma-separated list, blanks around them dropped.
+    /// The addresses of a list as people type it: separated by commas, semicolons or blanks;
+    /// an address with a name ("Petr <petr@example.cz>") stays whole.
     static QStringList recipientList(const QString& text);
+    /// The first of `addresses` that is no mail address; empty when all are.
+    static QString invalidAddress(const QStringList& addresses);
 
     static bool hasPassword(const QString& dataFolder);
     /// Throws IniWriteError.

@@ -182,6 +182,16 @@ void TOznameni_Form::Ulozit_ButtonClick() {
                                 : QStringLiteral("Zadejte alespoň jednoho příjemce."));
         return;
     }
+    QStringList addresses = s.recipients;
+    if (!s.sender.isEmpty())
+        addresses.prepend(s.sender);
+    if (const QString bad = NoticeSettings::invalidAddress(addresses); !bad.isEmpty()) {
+        Stav_Label->setText(QStringLiteral("„%1“ není e-mailová adresa (jméno@doména.cz). Opravte "
+                                           "ji; adresy příjemců oddělte čárkou, středníkem nebo "
+                                           "mezerou.")
+                                .arg(bad));
+        return;
+    }
     try {
         s.save(m_dataFolder);
         if (!Heslo_Edit->text().isEmpty())

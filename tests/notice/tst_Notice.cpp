@@ -182,6 +182,10 @@ void TestNotice::failuresSayWhyAndKeepTheNotice() {
     }
     const QStringList failed = sendRunNotice(folder.path(), twoChanges());
     QVERIFY2(failed.join(u' ').contains(reason), qPrintable(failed.join(u'\n')));
+    // In Czech: none of the transfer library's own sentences.
+    static const QRegularExpression english(
+        QStringLiteral("failed|denied|timed out|[Cc]ouldn't|[Ee]rror|[Ww]eird"));
+    QVERIFY2(!failed.join(u' ').contains(english), qPrintable(failed.join(u'\n')));
     QCOMPARE(failed.last(), QStringLiteral("Oznámení čeká v %1oznameni-k-odeslani/e-mail/ a "
                                            "odejde s příštím.")
                                 .arg(folder.path()));

@@ -156,12 +156,23 @@ void TestSettings::noticeWindowKeepsTheSettingsAndTests() {
     QCOMPARE(form.Stav_Label->text(),
              QStringLiteral("Zkušební zpráva odeslána. Podívejte se, zda došla."));
     QCOMPARE(mail.messages().size(), 1);
+    // Addresses as people type them; a bad one is named, and nothing is stored.
+    form.Prijemci_Edit->setText(QStringLiteral("jana@example.cz; jana@example, ota@example.cz"));
     form.Ulozit_Button->click();
+    QVERIFY2(
+        form.Stav_Label->text().startsWith(QStringLiteral("„jana@example“ není e-mailová adresa")),
+        qPrintable(form.Stav_Label->text()));
+    QCOMPARE(NoticeSettings::load(folder.path()).server, QString());
+    form.Prijemci_Edit->setText(
+        QStringLiteral("jana@example.cz; Petr Novák <petr@example.cz> ota@example.cz"));
+    form.Ulozit_Button->click();
+    QCOMPARE(form.Stav_Label->text(), QStringLiteral("Uloženo."));
     const NoticeSettings stored = NoticeSettings::load(folder.path());
     QCOMPARE(stored.server, QStringLiteral("127.0.0.1"));
     QCOMPARE(stored.port, mail.port());
     QCOMPARE(stored.tls, NoticeSettings::Tls::None);
-    QCOMPARE(stored.recipients, QStringList{QStringLiteral("jana@example.cz")});
+    QCOMPARE(stored.recipients,
+             texts({"jana@example.cz", "Petr Novák <petr@example.cz>", "ota@example.cz"}));
 
     // A server that is not there: the reason, in Czech.
     form.Port_Edit->setValue(1);
