@@ -48,7 +48,13 @@ RecordPanel::RecordPanel(RecordKind kind, TDM1& dm, UserMessages& messages, QWid
     m_search->setObjectName(t.editorSearch);
     m_search->setPlaceholderText(t.searchHint);
     form->addWidget(new QLabel(t.searchLabel, this), 0, 0);
-    form->addWidget(m_search, 0, 1);
+    auto* searchRow = new QHBoxLayout;
+    searchRow->addWidget(m_search, 1);
+    m_nothingFound = new QLabel(QStringLiteral("Nic nenalezeno – zkuste kratší část názvu."), this);
+    m_nothingFound->setObjectName(t.editorSearch + QStringLiteral("_Nic"));
+    m_nothingFound->setVisible(false);
+    searchRow->addWidget(m_nothingFound);
+    form->addLayout(searchRow, 0, 1);
     tabOrder.push_back(m_search);
 
     auto* lists = new QHBoxLayout;
@@ -154,6 +160,10 @@ void RecordPanel::setReadOnly(bool readOnly) {
         b->setReadOnly(readOnly);
     for (RecordGrid* g : m_grids)
         g->setEnabled(!readOnly);
+}
+
+void RecordPanel::showNothingFound(bool nothing) {
+    m_nothingFound->setVisible(nothing);
 }
 
 } // namespace veritam

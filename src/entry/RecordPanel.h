@@ -4,6 +4,7 @@
 
 #include <vector>
 
+class QLabel;
 class QLineEdit;
 
 namespace veritam {
@@ -26,6 +27,9 @@ public:
     RecordPanel(RecordKind kind, TDM1& dm, UserMessages& messages, QWidget* parent = nullptr);
 
     QLineEdit* search() const { return m_search; }
+    /// Says beside the search that the searched list holds nothing it matches.
+    void showNothingFound(bool nothing);
+    QLabel* nothingFound() const { return m_nothingFound; }
     /// Read-only: the controls show the current record and take no change.
     void setReadOnly(bool readOnly);
     /// Why a text typed into a control is no value of its field; empty when none is.
@@ -42,6 +46,7 @@ private:
     UserMessages& m_messages;
     RecordKind m_kind;
     QLineEdit* m_search = nullptr;
+    QLabel* m_nothingFound = nullptr;
     std::vector<RecordGrid*> m_grids;
     std::vector<FieldBinding*> m_bindings;
 };

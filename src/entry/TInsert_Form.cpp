@@ -273,6 +273,7 @@ void TInsert_Form::narrow(RecordKind kind, const QString& text) {
         codeList.setCurrentRow(named);
     else
         codeList.clearCurrentRow();
+    page(kind).panel->showNothingFound(!typed.isEmpty() && codeList.recordCount() == 0);
 }
 
 void TInsert_Form::KU_Hledat_1_EditChange() {

@@ -183,6 +183,26 @@ int czechCollation(void*, int leftBytes, const void* left, int rightBytes, const
     return order != 0 ? order : a.compare(b);
 }
 
+// without_diacritics(text): "Ústí nad Labem" as "Usti nad Labem", so that a search typed
+// without the marks finds the name.
+void withoutDiacriticsFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])),
+                          sqlite3_value_bytes(argv[0]))
+            .normalized(QString::NormalizationForm_D);
+    QString bare;
+    bare.reserve(text.size());
+    for (const QChar c : text)
+        if (c.category() != QChar::Mark_NonSpacing)
+            bare.append(c);
+    const QByteArray utf8 = bare.toUtf8();
+    sqlite3_result_text(ctx, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+}
+
 void check(sqlite3* db, int rc) {
     if (rc != SQLITE_OK)
         throw SqlError(QString::fromUtf8(sqlite3_errmsg(db)), rc);
@@ -200,6 +220,8 @@ void registerAll(sqlite3* db) {
           sqlite3_create_function(db, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr));
     check(db,
           sqlite3_create_function(db, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr));
+    check(db, sqlite3_create_function(db, "without_diacritics", 1, flags, nullptr,
+                                      withoutDiacriticsFunction, nullptr, nullptr));
     check(db, sqlite3_create_collation(db, kCzechCollation, SQLITE_UTF8, nullptr, czechCollation));
 }
 

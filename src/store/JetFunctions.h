@@ -9,7 +9,8 @@ inline constexpr const char* kCzechCollation = "czech";
 
 /// Registers on a connection the functions the translated statements call:
 /// CStr(x), jet_isnull(x), and like() replacing SQLite's own, so that LIKE folds the
-/// case of every letter (Czech ones too), not of ASCII letters alone; and kCzechCollation.
+/// case of every letter (Czech ones too), not of ASCII letters alone; without_diacritics(x)
+/// for searches typed without the marks; and kCzechCollation.
 void registerAll(sqlite3* db);
 
 } // namespace veritam::JetFunctions

@@ -109,7 +109,8 @@ TDM1::TDM1(UserMessages& messages, RecordEditorPort& editor, QObject* parent)
 
 void TDM1::configureQueries() {
     KatastralniUzemi_Query.setSql(
-        one("SELECT * FROM kat_uzemi_obce WHERE ku_nazev LIKE :par_nazev ORDER BY ku_nazev"));
+        one("SELECT * FROM kat_uzemi_obce WHERE without_diacritics(ku_nazev) LIKE "
+            "without_diacritics(:par_nazev) ORDER BY ku_nazev, obec_nazev"));
     KatastralniUzemi_Query.setParam(QStringLiteral("par_nazev"), QStringLiteral("%"));
 
     Parcely_Query.setSql(parcelySql());
@@ -138,8 +139,10 @@ void TDM1::configureQueries() {
                                      joinedBuildingFields);
     Jednotky_Query.setYesNoAsWords(kRecordYesNoWords);
 
-    Obce_Query.setSql(one("SELECT DISTINCT obec_kod, obec_nazev, okres_nazev FROM kat_uzemi_obce "
-                          "WHERE obec_nazev LIKE :par_nazev ORDER BY obec_nazev"));
+    Obce_Query.setSql(
+        one("SELECT DISTINCT obec_kod, obec_nazev, okres_nazev FROM kat_uzemi_obce "
+            "WHERE without_diacritics(obec_nazev) LIKE without_diacritics(:par_nazev) "
+            "ORDER BY obec_nazev, okres_nazev"));
     Obce_Query.setParam(QStringLiteral("par_nazev"), QStringLiteral("%"));
     Obce_Query.setRequiredFields(lines({"obec_kod", "obec_nazev", "okres_nazev"}));
 

@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTabWidget>
@@ -215,10 +216,27 @@ void TestRecordEditor::narrowingFollowsEveryKeystroke() {
     e.KU_Hledat_1_Edit->clear();
     QCOMPARE(m_dm->KatastralniUzemi_Query.recordCount(), all);
 
+    // Typed without the marks, as on any keyboard; nothing matching is said.
+    const auto* nothing = e.findChild<QLabel*>(QStringLiteral("KU_Hledat_1_Edit_Nic"));
+    QVERIFY(nothing);
+    QTest::keyClicks(e.KU_Hledat_1_Edit, QStringLiteral("usti"));
+    // Ústí nad Labem, Hostovice u Ústí nad Labem
+    QCOMPARE(m_dm->KatastralniUzemi_Query.recordCount(), 2);
+    QVERIFY(nothing->isHidden());
+    QTest::keyClicks(e.KU_Hledat_1_Edit, QStringLiteral("x"));
+    QCOMPARE(m_dm->KatastralniUzemi_Query.recordCount(), 0);
+    QVERIFY(!nothing->isHidden());
+    QCOMPARE(nothing->text(), QStringLiteral("Nic nenalezeno – zkuste kratší část názvu."));
+    e.KU_Hledat_1_Edit->clear();
+    QVERIFY(nothing->isHidden());
+
     // Both pages narrow the one municipality list, and its parts follow it.
     e.Parcely_DBNavigator->button(DBNavigator::Cancel)->click();
     e.showPage(RecordKind::Building);
     e.Stavby_DBNavigator->button(DBNavigator::Insert)->click();
+    QTest::keyClicks(e.Obec_Hledat_1_Edit, QStringLiteral("usti nad"));
+    QCOMPARE(m_dm->Obce_Query.text(QStringLiteral("obec_nazev")), QStringLiteral("Ústí nad Labem"));
+    e.Obec_Hledat_1_Edit->clear();
     QTest::keyClicks(e.Obec_Hledat_1_Edit, QStringLiteral("Praha"));
     QCOMPARE(m_dm->Obce_Query.text(QStringLiteral("obec_nazev")), QStringLiteral("Praha"));
     QCOMPARE(e.DBGrid5->model()->rowCount(), e.DBGrid2->model()->rowCount());
@@ -454,6 +472,9 @@ void TestRecordEditor::savedRecordsGetTheirBaseline() {
 
     e.showPage(RecordKind::Building);
     e.Stavby_DBNavigator->BtnClick(DBNavigator::Insert);
+    QTest::keyClicks(e.Obec_Hledat_1_Edit, QStringLiteral("usti nad"));
+    QCOMPARE(m_dm->Obce_Query.text(QStringLiteral("obec_nazev")), QStringLiteral("Ústí nad Labem"));
+    e.Obec_Hledat_1_Edit->clear();
     QTest::keyClicks(e.Obec_Hledat_1_Edit, QStringLiteral("Praha"));
     QVERIFY(m_dm->CastiObce_Query.locate(QStringLiteral("kod"), 1520));
     typeInto(e.DBEdit1, QStringLiteral("45"));

@@ -4,6 +4,7 @@
 
 #include "store/DatabaseError.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace veritam;
@@ -172,6 +173,10 @@ void TestQueries::lookupsIgnoreCzechLetterCase_data() {
     QTest::newRow("upper case") << true << "ÚSTÍ NAD LABEM" << 1 << "Ústí nad Labem";
     QTest::newRow("everything") << true << "%" << kFixtureTerritories << "";
     QTest::newRow("nothing") << true << "%qqq%" << 0 << "";
+    QTest::newRow("typed without the marks") << true << "%usti%" << 2 << "";
+    QTest::newRow("marks in the search too") << true << "bóžtešíce" << 1 << "Božtěšice";
+    QTest::newRow("municipality without the marks")
+        << false << "usti nad labem" << 1 << "Ústí nad Labem";
     QTest::newRow("municipality once") << false << "%PRAHA%" << 1 << "Praha";
     QTest::newRow("quote in the text") << false << "%o'b%" << 0 << "";
 }
@@ -255,6 +260,26 @@ void TestQueries::namesInCzechOrder() {
                "Hostovice u Ústí nad Labem", "Cheb", "Ústí nad Labem"}));
     s.refresh(s.dm.Parcely_Query);
     QCOMPARE(names(s.dm.Parcely_Query, "nazev"), texts({"Běchovice", "Břevnov", "Bubeneč"}));
+
+    // A name's letters before its marks; municipalities of one name by their district.
+    for (const char* row :
+         {"990101, 'Prackovice nad Labem', 990201, 'Prackovice nad Labem', 'Litoměřice'",
+          "990102, 'Práce', 990202, 'Práce', 'Praha-západ'",
+          "990103, 'Adamov', 990203, 'Adamov', 'Kutná Hora'",
+          "990104, 'Adamov u Blanska', 990204, 'Adamov', 'Blansko'",
+          "990105, 'Adamov u Č. B.', 990205, 'Adamov', 'České Budějovice'"})
+        s.exec(
+            QStringLiteral("INSERT INTO kat_uzemi_obce VALUES (%1)").arg(QString::fromUtf8(row)));
+    Dataset& municipalities = s.dm.Obce_Query;
+    municipalities.setParam(QStringLiteral("par_nazev"), QStringLiteral("%a%"));
+    s.refresh(municipalities);
+    QStringList shown;
+    for (municipalities.first(); !municipalities.eof(); municipalities.next())
+        shown << municipalities.text(QStringLiteral("obec_nazev")) + u'/' +
+                     municipalities.text(QStringLiteral("okres_nazev"));
+    QCOMPARE(shown.filter(QRegularExpression(QStringLiteral("^(Adamov|Prac|Prác)"))),
+             texts({"Adamov/Blansko", "Adamov/České Budějovice", "Adamov/Kutná Hora",
+                    "Práce/Praha-západ", "Prackovice nad Labem/Litoměřice"}));
 }
 
 void TestQueries::yesNoAndDateTimeAsShown() {
