@@ -471,7 +471,7 @@ void TMain_Form::deleteCurrent(RecordKind kind) {
     Dataset& q = m_parts->dm.recordQuery(kind);
     if (q.currentRow() < 0)
         return;
-    if (!DBNavigator::askToDelete(this))
+    if (!DBNavigator::askToDelete(this, LogLines::named(WatchedRecord::read(kind, q))))
         return;
     try {
         q.deleteRecord();
@@ -719,10 +719,21 @@ bool TMain_Form::checkRunning() const {
 }
 
 void TMain_Form::closeEvent(QCloseEvent* event) {
-    QMainWindow::closeEvent(event);
-    // A run under way looks up no further record; its waits end at once.
-    if (m_run && m_run->running())
+    // A run under way ends only when the user wants it to: what it has not checked waits.
+    if (m_run && m_run->running()) {
+        if (QMessageBox::question(this, windowTitle(),
+                                  QStringLiteral("Kontrola záznamů právě probíhá. Přerušit ji a "
+                                                 "ukončit program? Co se nestihlo "
+                                                 "zkontrolovat, zkontroluje příští kontrola."),
+                                  QMessageBox::Yes | QMessageBox::No,
+                                  QMessageBox::No) != QMessageBox::Yes) {
+            event->ignore();
+            return;
+        }
+        // It looks up no further record; its waits end at once.
         m_run->interrupt();
+    }
+    QMainWindow::closeEvent(event);
     QCoreApplication::quit();
 }
 

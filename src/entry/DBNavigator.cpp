@@ -76,7 +76,7 @@ void DBNavigator::BtnClick(Button which) {
             m_dataset.insert();
             break;
         case Delete:
-            if (!askToDelete(window()))
+            if (!askToDelete(window(), m_recordName ? m_recordName() : QString()))
                 return;
             m_dataset.deleteRecord();
             break;
@@ -104,8 +104,11 @@ void DBNavigator::BtnClick(Button which) {
     emit clicked(which);
 }
 
-bool DBNavigator::askToDelete(QWidget* parent) {
-    return QMessageBox::question(parent, parent->windowTitle(), QStringLiteral("Smazat záznam?"),
+bool DBNavigator::askToDelete(QWidget* parent, const QString& record) {
+    const QString question =
+        record.isEmpty() ? QStringLiteral("Smazat záznam?")
+                         : QStringLiteral("Smazat záznam „%1“ i s jeho historií změn?").arg(record);
+    return QMessageBox::question(parent, parent->windowTitle(), question,
                                  QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
 }

@@ -35,8 +35,10 @@ public:
     void BtnClick(Button which);
     /// Asked before "Ulož"; a save it refuses does not happen (it has told the user why).
     void setPostGuard(std::function<bool()> guard) { m_postGuard = std::move(guard); }
-    /// "Smazat záznam?" with Ano / Ne, No the default; true for Ano.
-    static bool askToDelete(QWidget* parent);
+    /// Names the current record in the question before "Smazat".
+    void setRecordName(std::function<QString()> name) { m_recordName = std::move(name); }
+    /// "Smazat záznam …?" naming the record, with Ano / Ne, No the default; true for Ano.
+    static bool askToDelete(QWidget* parent, const QString& record);
 
 signals:
     void clicked(DBNavigator::Button button);
@@ -48,6 +50,7 @@ private:
     UserMessages& m_messages;
     std::array<QToolButton*, 10> m_buttons{};
     std::function<bool()> m_postGuard;
+    std::function<QString()> m_recordName;
 };
 
 } // namespace veritam

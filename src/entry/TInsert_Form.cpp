@@ -1,5 +1,7 @@
 #include "entry/TInsert_Form.h"
 
+#include "analysis/LogLines.h"
+
 #include "analysis/ParsedPage.h"
 #include "entry/FirstBaseline.h"
 #include "entry/RecordCapture.h"
@@ -181,6 +183,8 @@ QWidget* TInsert_Form::buildPage(RecordKind kind) {
     layout->setContentsMargins(4, 4, 4, 4);
     p.navigator = new DBNavigator(q, m_parts->messages, w);
     p.navigator->setObjectName(t.editorNavigator);
+    p.navigator->setRecordName(
+        [&q, kind] { return LogLines::named(WatchedRecord::read(kind, q)); });
     connect(p.navigator, &DBNavigator::clicked, this,
             [this, kind](DBNavigator::Button b) { DBNavigatorClick(kind, b); });
     layout->addWidget(p.navigator);

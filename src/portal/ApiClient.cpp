@@ -252,8 +252,9 @@ void throwForStatus(int status) {
                            .arg(ApiSettings::registrationPage()),
                        ApiError::Cause::KeyRefused);
     case 429:
-        throw ApiError(QStringLiteral("Denní limit dotazů API byl vyčerpán; další kontrola "
-                                      "proběhne zítra."),
+        // The limit's period is the API's to say (its reset time is not known): no promise.
+        throw ApiError(QStringLiteral("Denní limit dotazů API byl vyčerpán; co se nestihlo, "
+                                      "zkontroluje příští kontrola."),
                        ApiError::Cause::Limit);
     case 400:
         throw ApiError(QStringLiteral("API katastru nepřijalo údaje záznamu (HTTP 400); "

@@ -51,7 +51,8 @@ QWebEngineProfile* sessionProfile(const QString& dataFolder, QObject* parent) {
 TBrowser_Form::TBrowser_Form(UserMessages& messages, const QString& dataFolder, QWidget* parent)
     : QMainWindow(parent) {
     setObjectName(QStringLiteral("Browser_Form"));
-    setWindowTitle(QStringLiteral("Prohlížeč"));
+    // The main window's button and every message name it "Nahlížení do KN".
+    setWindowTitle(QStringLiteral("Prohlížeč – Nahlížení do KN"));
     QMenu* save = menuBar()->addMenu(QStringLiteral("Uložit"));
     save->setObjectName(QStringLiteral("Pidat1"));
     const auto item = [&](const char* name, RecordKind kind) {

@@ -26,7 +26,8 @@ TAbout_Form::TAbout_Form(const QString& dataFolder, UserMessages& messages, QWid
     , m_dataFolder(dataFolder)
     , m_messages(messages) {
     setObjectName(QStringLiteral("About_Form"));
-    setWindowTitle(QStringLiteral("O programu"));
+    // Opened by "Zadat heslo do CUZK": the account is what it is mostly for.
+    setWindowTitle(QStringLiteral("O programu – přihlášení k portálu"));
     setModal(true);
 
     auto* layout = new QVBoxLayout(this);

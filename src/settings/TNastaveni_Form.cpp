@@ -15,13 +15,14 @@ TNastaveni_Form::TNastaveni_Form(TDM1& dm, UserMessages& messages, QWidget* pare
 
 void TNastaveni_Form::FormCreate(TDM1& dm, UserMessages& messages) {
     // Saving the account in "O programu" never touches the user row, so the reminder also
-    // stops once the settings file holds a user name, or the choice of the login in the
-    // portal window, which needs none; otherwise it would never go away.
+    // stops once the settings file holds a user name; otherwise it would never go away. It
+    // is for firms that chose the login with a name: a private person logs in in the portal
+    // window, the way a first start takes, and has no name and password to enter.
     const Dataset& users = dm.User_Query;
     if (users.isOpen() && users.currentRow() >= 0 &&
         users.text(QStringLiteral("login")) == QLatin1String("prihlasovaci_jmeno") &&
         PortalCredentials::name(dm.dataFolder()).isEmpty() &&
-        PortalCredentials::chosenLoginWay(dm.dataFolder()) != PortalCredentials::LoginWay::Window)
+        PortalCredentials::loginWay(dm.dataFolder()) == PortalCredentials::LoginWay::Password)
         messages.showMessage(
             QStringLiteral("Pro správnou funkci programu je třeba zadat přihlašovací "
                            "jméno a heslo do systému CUZK. \r\n\r\nPřejděte do "

@@ -286,7 +286,7 @@ void TestMainWindow::ctrlDeleteRemovesRecordChangesAndSnapshots() {
     QString asked;
     answerNextQuestion(QMessageBox::Yes, &asked);
     QTest::keyClick(&w.grid(), Qt::Key_Delete, Qt::ControlModifier);
-    QCOMPARE(asked, QStringLiteral("Smazat záznam?"));
+    QCOMPARE(asked, QStringLiteral("Smazat záznam „parcela 30 C“ i s jeho historií změn?"));
     QCOMPARE(w.parcels().recordCount(), 2);
     QCOMPARE(w.app->DM1->OpenStatement(QStringLiteral("SELECT COUNT(*) AS n FROM zmeny_parcel"))
                  ->integer(QStringLiteral("n")),

@@ -872,8 +872,9 @@ void TestHeadlessRun::theDaysLimitLeavesTheRestForTheNextRun() {
     state[QStringLiteral("api")] = QJsonObject{{QStringLiteral("refuseAfter"), 2}};
     serve(state);
     const Run cut = run(folder);
-    QVERIFY2(cut.lines.contains(QStringLiteral("KONTROLA UKONČENA: Denní limit dotazů API byl "
-                                               "vyčerpán; další kontrola proběhne zítra.")),
+    QVERIFY2(cut.lines.contains(QStringLiteral(
+                 "KONTROLA UKONČENA: Denní limit dotazů API byl vyčerpán; co se nestihlo, "
+                 "zkontroluje příští kontrola.")),
              qPrintable(cut.lines.join(u'\n')));
     QVERIFY2(cut.err.contains(QStringLiteral("Záznamů, na které nestačil denní limit dotazů API: "
                                              "2; zkontrolují se příště.")),
@@ -1033,8 +1034,7 @@ void TestHeadlessRun::noticesTellTheNewsByMail() {
     serve(otherAccount);
     QCOMPARE(run(folder).exitCode, 3);
     QCOMPARE(mail.messages().size(), 3);
-    QCOMPARE(mail.messages()[2].header("Subject"),
-             QStringLiteral("Veritam: kontrola neproběhla"));
+    QCOMPARE(mail.messages()[2].header("Subject"), QStringLiteral("Veritam: kontrola neproběhla"));
     QVERIFY(
         mail.messages()[2].text().contains(QStringLiteral("Portál katastru odmítl přihlášení")));
 

@@ -1,6 +1,7 @@
 // The check runs from the main window, with the real browser against the simulator.
 #include "LoopbackHttpServer.h"
 #include "PortalSimulator.h"
+#include "QuestionAnswer.h"
 #include "TestSupport.h"
 
 #include "app/Application.h"
@@ -393,11 +394,18 @@ void TestWindowRuns::automaticRunIsSeenAndClosingEndsIt() {
         *m_messages);
     TMain_Form& form = *m_app->Main_Form;
     bool seenDuringLookup = false;
+    bool keptOnNo = false;
+    QString asked;
     QTimer watcher;
     connect(&watcher, &QTimer::timeout, this, [&] {
-        if (form.isVisible() &&
+        if (form.isVisible() && asked.isEmpty() &&
             form.Log_Memo->toPlainText().contains(QStringLiteral("Procházím parcelu č. 2"))) {
             seenDuringLookup = form.Prerusit_Button->isVisible();
+            // Closing asks first; "Ne" leaves the run and the window as they were.
+            answerNextQuestion(QMessageBox::No, &asked);
+            form.close();
+            keptOnNo = form.isVisible() && form.checkRunning();
+            answerNextQuestion(QMessageBox::Yes);
             form.close();
         }
     });
@@ -409,6 +417,10 @@ void TestWindowRuns::automaticRunIsSeenAndClosingEndsIt() {
     QApplication::exec(); // returns once the window is closed and the run has ended
     watcher.stop();
     QVERIFY(seenDuringLookup);
+    QVERIFY(keptOnNo);
+    QCOMPARE(asked, QStringLiteral("Kontrola záznamů právě probíhá. Přerušit ji a ukončit "
+                                   "program? Co se nestihlo zkontrolovat, zkontroluje příští "
+                                   "kontrola."));
     QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(searches(*m_sim, "/VyberParcelu/Parcela/InformaceO") <= 2);
     QCOMPARE(searches(*m_sim, "/VyberBudovu/Stavba/InformaceO"), 0);

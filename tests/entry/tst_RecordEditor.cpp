@@ -613,7 +613,7 @@ void TestRecordEditor::deletionAsksFirst() {
     QString asked;
     answerNextQuestion(QMessageBox::No, &asked);
     e.Parcely_DBNavigator->BtnClick(DBNavigator::Delete);
-    QCOMPARE(asked, QStringLiteral("Smazat záznam?"));
+    QCOMPARE(asked, QStringLiteral("Smazat záznam „parcela 7“ i s jeho historií změn?"));
     QCOMPARE(count("SELECT COUNT(*) FROM parcely"), 1);
     answerNextQuestion(QMessageBox::Yes);
     e.Parcely_DBNavigator->BtnClick(DBNavigator::Delete);

@@ -61,7 +61,7 @@ void TestSettings::aboutShowsSavedNameNeverThePassword() {
     PortalCredentials::save(folder.path(), QStringLiteral("novak"), QStringLiteral("tajne"));
     RecordingMessages messages;
     TAbout_Form about(folder.path(), messages);
-    QCOMPARE(about.windowTitle(), QStringLiteral("O programu"));
+    QCOMPARE(about.windowTitle(), QStringLiteral("O programu – přihlášení k portálu"));
     QCOMPARE(about.CUZK_Jmeno_Edit->text(), QStringLiteral("novak"));
     QCOMPARE(about.CUZK_Heslo_Edit->text(), QString());
     QCOMPARE(about.CUZK_Heslo_Edit->placeholderText(), QStringLiteral("(uloženo)"));
@@ -284,6 +284,10 @@ void TestSettings::failedSaveChangesNothing() {
 
 void TestSettings::reminderWhileLoginIsThePlaceholder() {
     StoreFixture s(false);
+    // A first start logs in in the portal window: no name and password are asked for.
+    TNastaveni_Form fresh(s.dm, s.messages);
+    QVERIFY(s.messages.messages.isEmpty());
+    PortalCredentials::saveLoginWay(s.folder.path(), PortalCredentials::LoginWay::Password);
     TNastaveni_Form first(s.dm, s.messages);
     QCOMPARE(s.messages.messages,
              QStringList{QStringLiteral(
