@@ -5,6 +5,7 @@
 #include "app/FirstStart.h"
 #include "app/LeftoverSweep.h"
 #include "app/ProcessSettings.h"
+#include "app/ReadOnlyLook.h"
 #include "app/TLog_Form.h"
 #include "app/TMain_Form.h"
 #include "entry/TInsert_Form.h"
@@ -31,6 +32,7 @@ Application::Application(CommandLine commandLine, UserMessages& messages, bool f
     : m_commandLine(std::move(commandLine))
     , m_messages(messages)
     , m_firstStart(firstStart) {
+    installReadOnlyLook();
     Main_Form = std::make_unique<TMain_Form>(m_settings, m_commandLine, m_messages);
     Insert_Form = std::make_unique<TInsert_Form>();
     createDataModule();

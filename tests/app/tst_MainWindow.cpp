@@ -129,6 +129,7 @@ private slots:
     void codeListsCanBeRenewedAtAnyTime();
     void listsSayWhatTheApiAloneDoesNotWatch();
     void standardDialogsSpeakCzech();
+    void fieldsThatCannotBeEditedLookSo();
     void secondaryWindowsOpenCentred_data();
     void secondaryWindowsOpenCentred();
 };
@@ -403,6 +404,21 @@ void TestMainWindow::standardDialogsSpeakCzech() {
     for (const QString& text : shown)
         QVERIFY2(!english.contains(text), qPrintable(text));
     QVERIFY2(shown.contains(QStringLiteral("Zrušit")), qPrintable(shown.join(u'|')));
+}
+
+void TestMainWindow::fieldsThatCannotBeEditedLookSo() {
+    Window w;
+    QLineEdit* search = w.app->Insert_Form->KU_Hledat_1_Edit;
+    search->ensurePolished();
+    const auto looksReadOnly = [search] {
+        return search->palette().color(QPalette::Base) == search->palette().color(QPalette::Window);
+    };
+    QVERIFY(search->isReadOnly());
+    QVERIFY(looksReadOnly());
+    search->setReadOnly(false);
+    QVERIFY(!looksReadOnly());
+    search->setReadOnly(true);
+    QVERIFY(looksReadOnly());
 }
 
 void TestMainWindow::secondaryWindowsOpenCentred_data() {
