@@ -21,14 +21,14 @@ constexpr std::array<std::pair<NoticeSettings::Tls, const char*>, 3> kTlsWords{{
     {NoticeSettings::Tls::None, "ne"},
 }};
 
-KeptSecret keptPassword(const QString& dataFolder) {
-    return KeptSecret(dataFolder, kSection, kPassword,
+} // namespace
+
+KeptSecret NoticeSettings::keptPassword(const QString& dataFolder) {
+    return KeptSecret(dataFolder, kSection, kPassword, QStringLiteral("heslo k poštovnímu serveru"),
                       KeptSecret::scrambledHex(kSection, kPassword),
                       QStringLiteral("Odemkněte klíčenku, nebo zadejte heslo k poštovnímu "
                                      "serveru znovu v Nastavení → Oznámení e-mailem…"));
 }
-
-} // namespace
 
 int NoticeSettings::defaultPort(Tls tls) {
     switch (tls) {

@@ -7,6 +7,8 @@
 
 namespace veritam {
 
+class KeptSecret;
+
 /// Section "oznameni" of nastaveni.ini: where the news of an unattended run is sent. A
 /// server without a display writes these by hand:
 ///
@@ -66,6 +68,8 @@ struct NoticeSettings {
     /// A password the file holds goes into the secret store, where one runs now. Throws
     /// IniWriteError.
     static void movePasswordIntoStore(const QString& dataFolder);
+    /// The mail server's password where it is kept.
+    static KeptSecret keptPassword(const QString& dataFolder);
 };
 
 } // namespace veritam

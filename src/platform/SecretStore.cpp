@@ -107,14 +107,14 @@ Answer remove(const QString& name) {
     return run(job);
 }
 
-QString refusalText(const Answer& answer, const QString& remedy) {
+QString refusalText(const Answer& answer, const QString& what, const QString& remedy) {
     if (answer.result == Answer::Result::NoService)
-        return QStringLiteral("Heslo je uloženo v klíčence systému, která teď není dostupná "
-                              "(program běží mimo přihlášení uživatele?). %1")
-            .arg(remedy);
-    return QStringLiteral("Klíčenka systému heslo nevydala (je zamčená, nebo přístup odmítla%1). "
-                          "%2")
-        .arg(answer.detail.isEmpty() ? QString() : QStringLiteral(": ") + answer.detail, remedy);
+        return QStringLiteral("Klíčenka systému, ve které je %1, teď není dostupná (program "
+                              "běží mimo přihlášení uživatele, například z cronu?). %2")
+            .arg(what, remedy);
+    return QStringLiteral("Klíčenka systému nevydala %1 (je zamčená, nebo přístup odmítla%2). %3")
+        .arg(what, answer.detail.isEmpty() ? QString() : QStringLiteral(": ") + answer.detail,
+             remedy);
 }
 
 } // namespace veritam::SecretStore

@@ -33,8 +33,9 @@ Answer read(const QString& name);
 Answer write(const QString& name, const QString& secret);
 Answer remove(const QString& name);
 
-/// A sentence for the user: the store refused or failed, and what to do (`remedy`).
-QString refusalText(const Answer& answer, const QString& remedy);
+/// A sentence for the user: the store refused or failed to give `what` ("klíč k API
+/// katastru", lower case), and what to do (`remedy`).
+QString refusalText(const Answer& answer, const QString& what, const QString& remedy);
 
 } // namespace SecretStore
 } // namespace veritam

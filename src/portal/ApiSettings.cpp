@@ -13,13 +13,14 @@ namespace {
 const QString kSection = QStringLiteral("api");
 const QString kKey = QStringLiteral("klic");
 
-KeptSecret apiKey(const QString& dataFolder) {
-    return KeptSecret(dataFolder, kSection, kKey, KeptSecret::scrambledHex(kSection, kKey),
+} // namespace
+
+KeptSecret ApiSettings::keptKey(const QString& dataFolder) {
+    return KeptSecret(dataFolder, kSection, kKey, QStringLiteral("klíč k API katastru"),
+                      KeptSecret::scrambledHex(kSection, kKey),
                       QStringLiteral("Odemkněte klíčenku, nebo zadejte klíč znovu v Nastavení → "
                                      "Klíč k API katastru…"));
 }
-
-} // namespace
 
 ApiSettings ApiSettings::load(const QString& dataFolder) {
     const QString file = DataFolder::settingsFile(dataFolder);
@@ -34,7 +35,7 @@ ApiSettings ApiSettings::load(const QString& dataFolder) {
     if (s.base.isEmpty())
         s.base = QStringLiteral("https://api-kn.cuzk.gov.cz");
     if (!dataFolder.isEmpty()) {
-        const KeptSecret::Read key = apiKey(dataFolder).read();
+        const KeptSecret::Read key = keptKey(dataFolder).read();
         s.key = key.secret;
         s.keyProblem = key.problem;
     }
@@ -46,19 +47,19 @@ ApiSettings ApiSettings::load(const QString& dataFolder) {
 }
 
 bool ApiSettings::hasKey(const QString& dataFolder) {
-    return !dataFolder.isEmpty() && apiKey(dataFolder).stored();
+    return !dataFolder.isEmpty() && keptKey(dataFolder).stored();
 }
 
 void ApiSettings::saveKey(const QString& dataFolder, const QString& key) {
-    apiKey(dataFolder).save(key.trimmed());
+    keptKey(dataFolder).save(key.trimmed());
 }
 
 void ApiSettings::forgetKey(const QString& dataFolder) {
-    apiKey(dataFolder).forget();
+    keptKey(dataFolder).forget();
 }
 
 void ApiSettings::moveKeyIntoStore(const QString& dataFolder) {
-    apiKey(dataFolder).moveIntoStore();
+    keptKey(dataFolder).moveIntoStore();
 }
 
 QString ApiSettings::noKeyText() const {

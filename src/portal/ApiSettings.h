@@ -6,6 +6,8 @@
 
 namespace veritam {
 
+class KeptSecret;
+
 /// Section "api" of nastaveni.ini: the key to the authority's REST API and where the API
 /// lives. VERITAM_API_URL overrides the address (the tests point it at the simulator).
 ///
@@ -31,6 +33,8 @@ struct ApiSettings {
     /// A key the file holds goes into the secret store, where one runs now. Throws
     /// IniWriteError.
     static void moveKeyIntoStore(const QString& dataFolder);
+    /// The key where it is kept.
+    static KeptSecret keptKey(const QString& dataFolder);
 
     /// Why no key can be used, and what to do: for a run or check that needs one.
     QString noKeyText() const;

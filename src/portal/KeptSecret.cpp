@@ -9,11 +9,12 @@
 
 namespace veritam {
 
-KeptSecret::KeptSecret(QString dataFolder, QString section, QString name, FileForm form,
-                       QString remedy)
+KeptSecret::KeptSecret(QString dataFolder, QString section, QString name, QString what,
+                       FileForm form, QString remedy)
     : m_dataFolder(std::move(dataFolder))
     , m_section(std::move(section))
     , m_name(std::move(name))
+    , m_what(std::move(what))
     , m_form(std::move(form))
     , m_remedy(std::move(remedy)) {}
 
@@ -53,7 +54,7 @@ KeptSecret::Read KeptSecret::read() const {
     if (answer.done() && !answer.secret.isEmpty())
         return {answer.secret, {}};
     // A locked store answers as one that lacks the secret: neither gives an empty one.
-    return {{}, SecretStore::refusalText(answer, m_remedy)};
+    return {{}, SecretStore::refusalText(answer, m_what, m_remedy)};
 }
 
 bool KeptSecret::stored() const {
@@ -63,7 +64,8 @@ bool KeptSecret::stored() const {
 void KeptSecret::save(const QString& secret,
                       const std::function<void(IniFile::Document&)>& alongside) const {
     // An empty secret is none: it is written where no store runs, and reads as missing.
-    const bool inStore = !secret.isEmpty() && SecretStore::write(storeName(), secret).done();
+    const bool inStore = !secret.isEmpty() && !storeRefused(m_dataFolder) &&
+                         SecretStore::write(storeName(), secret).done();
     if (!inStore && marked())
         SecretStore::remove(storeName());
     IniFile::Document document(file());
@@ -90,9 +92,40 @@ void KeptSecret::forget() const {
 
 void KeptSecret::moveIntoStore() const {
     const QString inFile = m_form.read(file());
-    if (inFile.isEmpty() || !SecretStore::runs())
+    if (inFile.isEmpty() || storeRefused(m_dataFolder) || !SecretStore::runs())
         return;
     save(inFile);
+}
+
+bool KeptSecret::moveIntoFile() const {
+    if (!marked())
+        return true;
+    const Read kept = read();
+    if (kept.secret.isEmpty())
+        return false;
+    const bool refused = storeRefused(m_dataFolder);
+    if (!refused)
+        refuseStore(m_dataFolder); // for save() to write the file
+    save(kept.secret);
+    return true;
+}
+
+namespace {
+
+const QString kStoreSection = QStringLiteral("klicenka");
+const QString kStoreUse = QStringLiteral("pouzivat");
+
+} // namespace
+
+bool KeptSecret::storeRefused(const QString& dataFolder) {
+    return IniFile::read(DataFolder::settingsFile(dataFolder), kStoreSection, kStoreUse)
+               .trimmed() == QLatin1String("0");
+}
+
+void KeptSecret::refuseStore(const QString& dataFolder) {
+    IniFile::Document document(DataFolder::settingsFile(dataFolder));
+    document.set(kStoreSection, kStoreUse, QStringLiteral("0"));
+    document.save(DurableFile::Access::OwnerOnly);
 }
 
 } // namespace veritam

@@ -25,9 +25,24 @@ public:
     /// scrambled as the portal password, in hexadecimal digits, under the key `name`.
     static FileForm scrambledHex(const QString& section, const QString& name);
 
-    /// `section` and `name` as in the file ("cuzk", "heslo"); `remedy` says where to enter the
-    /// secret anew when the store does not give it.
-    KeptSecret(QString dataFolder, QString section, QString name, FileForm form, QString remedy);
+    /// `section` and `name` as in the file ("cuzk", "heslo"); `what` names it for the user, in
+    /// lower case ("heslo k portálu katastru"); `remedy` says where to enter the secret anew
+    /// when the store does not give it.
+    KeptSecret(QString dataFolder, QString section, QString name, QString what, FileForm form,
+               QString remedy);
+
+    QString what() const { return m_what; }
+    /// In the desktop's secret store, which a run outside the user's session (cron) cannot
+    /// reach; the store is not asked.
+    bool inSecretStore() const { return marked(); }
+    /// Out of the store into the settings file, where a run outside the user's session reads
+    /// it. False when the store did not give it. Throws IniWriteError.
+    bool moveIntoFile() const;
+    /// Whether the user chose, for this data folder, the settings file over the secret store
+    /// ("[klicenka] pouzivat=0").
+    static bool storeRefused(const QString& dataFolder);
+    /// Throws IniWriteError.
+    static void refuseStore(const QString& dataFolder);
 
     struct Read {
         QString secret;  ///< empty when none is stored or the store refused
@@ -55,6 +70,7 @@ private:
     QString m_dataFolder;
     QString m_section;
     QString m_name;
+    QString m_what;
     FileForm m_form;
     QString m_remedy;
 };

@@ -58,17 +58,17 @@ void removePassword(IniFile::Document& file) {
     file.remove(kSection, kPasswordHex);
 }
 
-KeptSecret password(const QString& dataFolder) {
-    return KeptSecret(dataFolder, kSection, kPassword,
+} // namespace
+
+KeptSecret keptPassword(const QString& dataFolder) {
+    return KeptSecret(dataFolder, kSection, kPassword, QStringLiteral("heslo k portálu katastru"),
                       {passwordInFile, writePassword, removePassword},
                       QStringLiteral("Odemkněte klíčenku, nebo zadejte heslo znovu v okně \"O "
                                      "programu\" (Nastavení → Zadat heslo do CUZK)."));
 }
 
-} // namespace
-
 Account read(const QString& dataFolder) {
-    const KeptSecret::Read secret = password(dataFolder).read();
+    const KeptSecret::Read secret = keptPassword(dataFolder).read();
     return {name(dataFolder), secret.secret, secret.problem};
 }
 
@@ -77,16 +77,16 @@ QString name(const QString& dataFolder) {
 }
 
 bool hasPassword(const QString& dataFolder) {
-    return password(dataFolder).stored();
+    return keptPassword(dataFolder).stored();
 }
 
 void movePasswordIntoStore(const QString& dataFolder) {
-    password(dataFolder).moveIntoStore();
+    keptPassword(dataFolder).moveIntoStore();
 }
 
 void save(const QString& dataFolder, const QString& name, const QString& newPassword) {
     // Both values in one replacement of the file: a failure leaves neither written.
-    password(dataFolder).save(newPassword, [&](IniFile::Document& file) {
+    keptPassword(dataFolder).save(newPassword, [&](IniFile::Document& file) {
         file.set(kSection, kName, name);
     });
 }
@@ -98,7 +98,7 @@ void saveName(const QString& dataFolder, const QString& name) {
 }
 
 void forgetPassword(const QString& dataFolder) {
-    password(dataFolder).forget();
+    keptPassword(dataFolder).forget();
 }
 
 std::optional<LoginWay> chosenLoginWay(const QString& dataFolder) {

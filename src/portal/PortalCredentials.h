@@ -7,6 +7,8 @@
 
 namespace veritam {
 
+class KeptSecret;
+
 /// The user's portal account, kept in section "cuzk" of nastaveni.ini in the data folder:
 /// "jmeno" as typed; the password in the desktop's secret store where one runs, else as
 /// "heslo" scrambled (every Windows-1250 byte complemented).
@@ -36,6 +38,8 @@ bool hasPassword(const QString& dataFolder);
 /// A password the file holds goes into the secret store, where one runs now. Throws
 /// IniWriteError.
 void movePasswordIntoStore(const QString& dataFolder);
+/// The portal password where it is kept.
+KeptSecret keptPassword(const QString& dataFolder);
 
 /// Writes both values as given, nothing trimmed. In the file, a password whose scrambled
 /// bytes would hold a line end or NUL, which the line-oriented file cannot carry, goes to

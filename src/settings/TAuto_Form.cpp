@@ -1,6 +1,12 @@
 #include "settings/TAuto_Form.h"
 
+#include "notice/NoticeSettings.h"
+#include "platform/IniFile.h"
 #include "platform/UserMessages.h"
+#include "portal/ApiSettings.h"
+#include "portal/CheckSettings.h"
+#include "portal/KeptSecret.h"
+#include "portal/PortalCredentials.h"
 #include "settings/DailySchedule.h"
 
 #include <QCoreApplication>
@@ -10,6 +16,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <vector>
 
 namespace veritam {
 
@@ -66,11 +74,7 @@ void TAuto_Form::Button1Click() {
     }
     const DailySchedule daily(QCoreApplication::applicationFilePath(), m_dataFolder);
     if (!DailySchedule::userManagerRuns()) {
-        m_messages.showMessage(
-            QStringLiteral("Pro tohoto uživatele neběží systemd, časovač proto nelze nastavit.\r\n"
-                           "Automatickou kontrolu lze naplánovat v crontabu (příkaz crontab -e) "
-                           "tímto řádkem:\r\n\r\n") +
-            daily.crontabLine(*time));
+        offerCrontab(daily.crontabLine(*time));
         return;
     }
     m_messages.showMessage(
@@ -83,6 +87,48 @@ void TAuto_Form::Button1Click() {
         return;
     }
     m_messages.showMessage(DailySchedule::state());
+}
+
+void TAuto_Form::offerCrontab(const QString& line) {
+    QString text = QStringLiteral("Pro tohoto uživatele neběží systemd, časovač proto nelze "
+                                  "nastavit.\r\nAutomatickou kontrolu lze naplánovat v crontabu "
+                                  "(příkaz crontab -e) tímto řádkem:\r\n\r\n") +
+                   line;
+    // Cron starts the program outside the user's session: no window anybody sees, no keyring.
+    if (CheckSettings::load(m_dataFolder).source != CheckSettings::Source::Api &&
+        PortalCredentials::loginWay(m_dataFolder) == PortalCredentials::LoginWay::Window)
+        text += QStringLiteral("\r\n\r\nK portálu se tak kontrola nepřihlásí: přihlášení v okně "
+                               "portálu (Identita občana) potřebuje vás. Pro kontrolu z cronu "
+                               "zvolte zdroj „jen API katastru“ (Nastavení → Klíč k API "
+                               "katastru…), nebo přihlášení jménem a heslem.");
+    m_messages.showMessage(text);
+    const std::vector<KeptSecret> kept = {PortalCredentials::keptPassword(m_dataFolder),
+                                          ApiSettings::keptKey(m_dataFolder),
+                                          NoticeSettings::keptPassword(m_dataFolder)};
+    QStringList unreachable;
+    for (const KeptSecret& secret : kept)
+        if (secret.inSecretStore())
+            unreachable.append(secret.what());
+    if (unreachable.isEmpty())
+        return;
+    if (QMessageBox::question(
+            this, windowTitle(),
+            QStringLiteral("Z cronu program klíčenku systému nepřečte, a v ní je uloženo: %1. "
+                           "Kontrola z cronu by bez toho neproběhla.\n\nUložit je pro ni do "
+                           "souboru nastaveni.ini v datové složce? Budou tam jen zakódované, ne "
+                           "zašifrované: přečte je každý, kdo může číst vaše soubory.")
+                .arg(unreachable.join(QStringLiteral(", "))),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
+    try {
+        for (const KeptSecret& secret : kept)
+            if (!secret.moveIntoFile())
+                m_messages.showError(QStringLiteral("Klíčenka nevydala %1; zadejte ho znovu, "
+                                                    "uloží se do souboru.")
+                                         .arg(secret.what()));
+    } catch (const IniWriteError& e) {
+        m_messages.showError(e.message());
+    }
 }
 
 void TAuto_Form::Button2Click() {

@@ -28,6 +28,9 @@ public:
     QPushButton* Button2 = nullptr;
 
 private:
+    /// Where no user manager runs: the crontab line, and what a run from cron cannot reach.
+    void offerCrontab(const QString& line);
+
     UserMessages& m_messages;
     QString m_dataFolder;
 };

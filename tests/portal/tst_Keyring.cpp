@@ -8,6 +8,7 @@
 #include "platform/IniFile.h"
 #include "platform/SecretStore.h"
 #include "portal/ApiSettings.h"
+#include "portal/KeptSecret.h"
 #include "portal/PortalCredentials.h"
 
 #include <QDBusConnection>
@@ -121,6 +122,7 @@ private slots:
     void initTestCase();
     void savedAndForgottenInTheKeyring();
     void oldFilesPasswordMovesAndServesTheNextStart();
+    void keptInTheFileForCronOnTheUsersWord();
     void lockedKeyringIsToldNeverAnEmptyPassword();
     void cleanupTestCase();
 
@@ -217,12 +219,33 @@ void TestKeyring::lockedKeyringIsToldNeverAnEmptyPassword() {
     const ProgramRun locked =
         runProgram({QStringLiteral("--headless"), QStringLiteral("--files"), folder});
     QCOMPARE(locked.exitCode, 3);
-    QVERIFY2(locked.err.contains(QStringLiteral("Klíčenka systému heslo nevydala")),
-             qPrintable(locked.err));
+    QVERIFY2(
+        locked.err.contains(QStringLiteral("Klíčenka systému nevydala heslo k portálu katastru")),
+        qPrintable(locked.err));
     for (const QJsonObject& r : m_sim->requests())
         QVERIFY(
             !r[QStringLiteral("params")].toObject().contains(QStringLiteral("PAR_LoginPassword")));
     QVERIFY(PortalCredentials::hasPassword(folder)); // still there for the next start
+}
+
+void TestKeyring::keptInTheFileForCronOnTheUsersWord() {
+    TempDataFolder folder;
+    PortalCredentials::save(folder.path(), QStringLiteral("jan"), kPassword);
+    ApiSettings::saveKey(folder.path(), QStringLiteral("klic-api"));
+    const KeptSecret key = ApiSettings::keptKey(folder.path());
+    QVERIFY(key.inSecretStore());
+    QVERIFY(key.moveIntoFile());
+    QVERIFY(PortalCredentials::keptPassword(folder.path()).moveIntoFile());
+    QVERIFY(!key.inSecretStore());
+    QCOMPARE(settingsKey(folder.path(), "heslo_v_klicence"), QString());
+    QVERIFY(IniFile::read(DataFolder::settingsFile(folder.path()), QStringLiteral("api"),
+                          QStringLiteral("klic")) != QString());
+    // Read from the file, and kept there: the next start does not move them back.
+    ApiSettings::moveKeyIntoStore(folder.path());
+    PortalCredentials::movePasswordIntoStore(folder.path());
+    QCOMPARE(ApiSettings::load(folder.path()).key, QStringLiteral("klic-api"));
+    QCOMPARE(PortalCredentials::read(folder.path()).password, kPassword);
+    QVERIFY(!key.inSecretStore());
 }
 
 int main(int argc, char* argv[]) {

@@ -88,8 +88,8 @@ void TestPortalCredentials::keyringOutOfReachIsToldNeverAnEmptyPassword() {
     QVERIFY(PortalCredentials::hasPassword(dir.path()));
     const auto account = PortalCredentials::read(dir.path());
     QCOMPARE(account.password, QString());
-    QVERIFY2(account.problem.startsWith(QStringLiteral("Heslo je uloženo v klíčence systému, "
-                                                       "která teď není dostupná")),
+    QVERIFY2(account.problem.startsWith(QStringLiteral("Klíčenka systému, ve které je heslo k "
+                                                       "portálu katastru, teď není dostupná")),
              qPrintable(account.problem));
 }
 

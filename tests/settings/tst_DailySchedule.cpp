@@ -3,6 +3,8 @@
 #include "QuestionAnswer.h"
 #include "TestSupport.h"
 
+#include "platform/DataFolder.h"
+#include "platform/IniFile.h"
 #include "settings/DailySchedule.h"
 #include "settings/TAuto_Form.h"
 
@@ -22,6 +24,8 @@ namespace {
 const char* const kRecordingSystemctl = R"(#!/bin/sh
 echo "$*" >> "$SYSTEMCTL_LOG"
 case "$*" in
+  *"show-environment"*)
+    [ -z "$NO_USER_MANAGER" ] || exit 1 ;;
   *"show veritam-schedule.timer"*)
     printf 'NextElapseUSecRealtime=Fri 2026-12-11 09:05:00 CET\nLastTriggerUSec=n/a\nActiveState=active\n' ;;
 esac
@@ -46,6 +50,7 @@ private slots:
     void unitsPassSystemdsOwnChecks();
     void commandLine();
     void window();
+    void withoutUserManagerCronIsToldWhatItCannotReach();
 
 private:
     QStringList calls() const {
@@ -232,6 +237,34 @@ void TestDailySchedule::window() {
     QCOMPARE(timer(), QString());
     form.Button2->click();
     QCOMPARE(messages.messages.last(), QStringLiteral("Automatická kontrola není naplánována."));
+}
+
+void TestDailySchedule::withoutUserManagerCronIsToldWhatItCannotReach() {
+    TempDataFolder folder;
+    // The API key in the desktop's keyring, the portal login in its window: neither reaches
+    // a run from cron.
+    IniFile::write(DataFolder::settingsFile(folder.path()), QStringLiteral("api"),
+                   QStringLiteral("klic_v_klicence"), QStringLiteral("1"));
+    const QString before = contentOf(DataFolder::settingsFile(folder.path()));
+    RecordingMessages messages;
+    TAuto_Form form(messages, folder.path());
+    qputenv("NO_USER_MANAGER", "1");
+    QString asked;
+    answerNextQuestion(QMessageBox::No, &asked);
+    form.Button1->click();
+    qunsetenv("NO_USER_MANAGER");
+    QCOMPARE(timer(), QString());
+    QCOMPARE(messages.messages.size(), 1);
+    const QString said = messages.messages[0];
+    QVERIFY2(said.contains(QStringLiteral("crontab -e")) &&
+                 said.contains(QStringLiteral("--autoload --headless --files")) &&
+                 said.contains(QStringLiteral("K portálu se tak kontrola nepřihlásí")) &&
+                 said.contains(QStringLiteral("„jen API katastru“")),
+             qPrintable(said));
+    QVERIFY2(asked.startsWith(QStringLiteral("Z cronu program klíčenku systému nepřečte, a v ní "
+                                             "je uloženo: klíč k API katastru.")),
+             qPrintable(asked));
+    QCOMPARE(contentOf(DataFolder::settingsFile(folder.path())), before); // "Ne": nothing moved
 }
 
 QTEST_MAIN(TestDailySchedule)
