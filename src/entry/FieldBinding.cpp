@@ -27,7 +27,8 @@ FieldBinding::FieldBinding(Dataset& dataset, QString field, UserMessages& messag
         connect(&dataset, signal, this, anew);
     connect(&dataset, &Dataset::currentRowChanged, this, anew);
     connect(&dataset, &Dataset::rowChanged, this, [this](int row) {
-        if (row == m_dataset.currentRow() && m_refused.isEmpty())
+        // The text being typed stays as typed ("1520/7"); the saved record shows the value.
+        if (row == m_dataset.currentRow() && m_refused.isEmpty() && !m_typing)
             refresh();
     });
 }
@@ -60,9 +61,17 @@ FieldBinding::FieldBinding(Dataset& dataset, QString field, QLineEdit* edit, Use
         m_refused = reading.refused;
         if (!m_refused.isEmpty())
             return;
+        m_typing = true;
         write(reading.value);
-        if (!reading.note.isEmpty())
-            emit noted(reading.note);
+        if (!reading.alsoColumn.isEmpty() && m_dataset.hasField(reading.alsoColumn)) {
+            try {
+                m_dataset.setValue(reading.alsoColumn, reading.alsoValue);
+            } catch (const DatabaseError& e) {
+                m_messages.showError(e.message());
+            }
+        }
+        m_typing = false;
+        emit noted(reading.note); // also an empty one: a note of an earlier text goes
     });
 }
 

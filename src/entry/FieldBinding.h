@@ -53,6 +53,7 @@ private:
     QString m_field;
     UserMessages& m_messages;
     bool m_readOnly = true;
+    bool m_typing = false; ///< writing what the user types: the edit keeps its text
     QString m_refused;
     std::function<void()> m_show;
     std::function<void(bool)> m_lock;

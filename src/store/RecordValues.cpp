@@ -45,17 +45,29 @@ Reading number(const EditorField& field, const QString& text, const Dataset& rec
         const QString building =
             record.currentRow() >= 0 ? record.text(QStringLiteral("cislo_stavby")) : QString();
         const std::optional<qlonglong> unit = whole(m.captured(2));
-        if (unit && m.captured(1) == building)
-            return {*unit,
-                    {},
-                    QStringLiteral("%1 „%2“: uloženo jako jednotka %3 ve stavbě %4.")
-                        .arg(title(field), typed, QString::number(*unit), building)};
-        return {{},
-                QStringLiteral("%1: „%2“ – číslo před lomítkem není číslo stavby záznamu (%3). "
-                               "Zadejte jen číslo jednotky.")
-                    .arg(title(field), typed,
-                         building.isEmpty() ? QStringLiteral("zatím nevyplněno") : building),
-                {}};
+        const std::optional<qlonglong> typedBuilding = whole(m.captured(1));
+        if (!unit || !typedBuilding)
+            return {{},
+                    QStringLiteral("%1: „%2“ – čísla stavby a jednotky musí být celá čísla od 1 "
+                                   "do %3.")
+                        .arg(title(field), typed, QString::number(kLargestNumber)),
+                    {}};
+        const QString buildingNumber = QString::number(*typedBuilding);
+        if (!building.isEmpty() && building != buildingNumber)
+            return {{},
+                    QStringLiteral("%1 „%2“ patří ke stavbě %3, záznam má stavbu %4. Opravte číslo "
+                                   "stavby, nebo zadejte jen číslo jednotky.")
+                        .arg(title(field), typed, buildingNumber, building),
+                    {}};
+        Reading reading{*unit,
+                        {},
+                        QStringLiteral("%1 „%2“: jednotka %3 ve stavbě %4.")
+                            .arg(title(field), typed, QString::number(*unit), buildingNumber)};
+        if (building.isEmpty()) {
+            reading.alsoColumn = QStringLiteral("cislo_stavby");
+            reading.alsoValue = *typedBuilding;
+        }
+        return reading;
     }
     // A text of any length may come from a file; the message quotes its start.
     return {{},

@@ -16,6 +16,10 @@ struct Reading {
     QVariant value;  ///< NULL for an empty text
     QString refused; ///< why the text is no value of the field; empty when it is one
     QString note;    ///< how the text was understood, when not as it stands
+    /// A column of the same record the text also gives a value (a unit's building), empty
+    /// when none.
+    QString alsoColumn = {};
+    QVariant alsoValue = {};
 };
 
 /// The largest number a record's number column takes.
@@ -24,7 +28,8 @@ constexpr qlonglong kLargestNumber = 999999999;
 constexpr qsizetype kLongestText = 255;
 
 /// A whole number from 1 to kLargestNumber, blanks around it ignored; a unit's number typed
-/// as "1520/7" is unit 7 when 1520 is the number of the building in `record`'s current row.
+/// as "1520/7" is unit 7 of building 1520: taken when the record's building is 1520, or is
+/// empty (and then is given 1520), refused naming both numbers when it is another.
 Reading number(const EditorField& field, const QString& text, const Dataset& record);
 
 /// A text for the kind's column as capture and the import bring it: a number as above, a

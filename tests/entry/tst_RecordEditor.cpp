@@ -416,12 +416,15 @@ void TestRecordEditor::numbersAsTheUserTypesThem_data() {
                            << "7" << 7 << "";
     QTest::newRow("with the building's number")
         << "1520"
-        << "1520/7" << 7 << "Číslo jednotky „1520/7“: uloženo jako jednotka 7 ve stavbě 1520.";
+        << "1520/7" << 7 << "Číslo jednotky „1520/7“: jednotka 7 ve stavbě 1520.";
+    QTest::newRow("the building filled in")
+        << ""
+        << "1520/7" << 7 << "Číslo jednotky „1520/7“: jednotka 7 ve stavbě 1520.";
     QTest::newRow("another building's number")
         << "1521"
         << "1520/7" << 0
-        << "Číslo jednotky: „1520/7“ – číslo před lomítkem není číslo stavby záznamu (1521). "
-           "Zadejte jen číslo jednotky.";
+        << "Číslo jednotky „1520/7“ patří ke stavbě 1520, záznam má stavbu 1521. Opravte číslo "
+           "stavby, nebo zadejte jen číslo jednotky.";
     QTest::newRow("a letter") << "1520"
                               << "12a" << 0
                               << "Číslo jednotky: „12a“ není celé číslo od 1 do 999999999. "
@@ -446,14 +449,22 @@ void TestRecordEditor::numbersAsTheUserTypesThem() {
     e.Jednotky_DBNavigator->BtnClick(DBNavigator::Insert);
     QTest::keyClicks(e.Obec_Hledat_2_Edit, QStringLiteral("Praha"));
     QVERIFY(m_dm->CastiObce_Query.locate(QStringLiteral("kod"), 1520));
-    typeInto(e.DBEdit5, building);
+    if (!building.isEmpty())
+        typeInto(e.DBEdit5, building);
     typeInto(e.DBEdit8, unit);
-    QCOMPARE(e.DBEdit8->text().isEmpty(), false); // never dropped
-    if (stored)
-        QCOMPARE(e.statusText(), said);
+    QCOMPARE(e.DBEdit8->text(), unit); // as typed: never converted, never dropped
+    if (stored) {
+        QCOMPARE(e.statusText(), said); // and nothing is "uloženo" before the save
+        QCOMPARE(e.DBEdit5->text(), QStringLiteral("1520"));
+    }
     e.Jednotky_DBNavigator->BtnClick(DBNavigator::Post);
     if (stored) {
         QCOMPARE(count("SELECT cislo_jednotky FROM jednotky"), stored); // saved, then looked up
+        QCOMPARE(count("SELECT cislo_stavby FROM jednotky"), 1520);
+        // Saved, the field and the list show the same number.
+        QCOMPARE(e.DBEdit8->text(), QString::number(stored));
+        QCOMPARE(m_dm->Jednotky_Query.text(QStringLiteral("cislo_jednotky")),
+                 QString::number(stored));
         return;
     }
     QCOMPARE(m_messages->messages.value(m_messages->messages.size() - 1), said);
