@@ -92,6 +92,7 @@ Values storedValues(const WatchedRecord& record, const Reading& reading) {
 /// commits; then `recorded` and the change-log line. When the database part fails, the
 /// transaction is rolled back and the snapshot removed, so the stored values are as before.
 void recordChange(TDM1& dm, const WatchedRecord& record, const QString& page, const Values& values,
+                  const QString& source,
                   const std::function<void(const QString& snapshot)>& recorded) {
     const KindTable& k = kindTable(record.kind);
     std::optional<Snapshot> snapshot;
@@ -100,7 +101,7 @@ void recordChange(TDM1& dm, const WatchedRecord& record, const QString& page, co
         SqliteTransaction transaction(dm.ADOConnection);
         dm.UpdateFields(record.id, k.recordTable, values);
         dm.InsertChange(k.changeTable, k.referenceColumn, QString::number(record.id),
-                        snapshot->time, snapshot->relativePath);
+                        snapshot->time, snapshot->relativePath, source);
         // Named only now: a kill before this leaves no snapshot without its change row.
         snapshot->file.publish();
         transaction.commit();
@@ -211,7 +212,7 @@ Comparison CompareAndRecord(TDM1& dm, const WatchedRecord& record, const Reading
     const Values stored = storedValues(record, reading);
     values.insert(values.end(), stored.begin(), stored.end());
     values.emplace_back(QStringLiteral("posledni_kontrola"), dm.now());
-    recordChange(dm, record, page, values, [&](const QString& snapshot) {
+    recordChange(dm, record, page, values, reading.source, [&](const QString& snapshot) {
         if (!recorded)
             return;
         Comparison told = comparison;
@@ -223,7 +224,7 @@ Comparison CompareAndRecord(TDM1& dm, const WatchedRecord& record, const Reading
 
 void StoreFirstValues(TDM1& dm, const WatchedRecord& record, const Reading& reading,
                       const QString& page) {
-    recordChange(dm, record, page, storedValues(record, reading), {});
+    recordChange(dm, record, page, storedValues(record, reading), reading.source, {});
 }
 
 void StoreBaseline(TDM1& dm, const WatchedRecord& record, const TParseKatastr& sections) {

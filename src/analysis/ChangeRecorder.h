@@ -45,6 +45,8 @@ struct Reading {
     /// Written with the check's values in the same statement: the time a source read the
     /// record, the object's id it found.
     std::vector<std::pair<QString, QVariant>> alsoStored;
+    /// Where the reading came from, as the history names it.
+    QString source = QStringLiteral("portál");
 };
 
 /// What one check found against the values stored at the last one.

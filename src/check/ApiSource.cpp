@@ -94,6 +94,7 @@ std::variant<SourceReading, CheckOutcome> ApiSource::read(const WatchedRecord& r
         SourceReading read;
         Reading& reading = read.reading;
         reading.given = kindTable(record.kind).givenBy(SourceKind::Api);
+        reading.source = QStringLiteral("API");
         reading.sections.vymera = object->area;
         reading.sections.podil = object->share;
         reading.sections.ochrana = object->protection.join(u'\n');

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QTableView>
 #include <QTextBrowser>
@@ -73,7 +74,7 @@ TZmeny_Form::TZmeny_Form(TDM1& dm, UserMessages& messages, QWidget* parent)
             &TZmeny_Form::Zmeny_DBGridDblClick);
     left->addWidget(Zmeny_DBGrid, 1);
     panel->setMinimumWidth(185);
-    panel->setMaximumWidth(260);
+    panel->setMaximumWidth(360); // the date and the source, "portál (2. v téže sekundě)"
 
     auto* right = new QSplitter(Qt::Vertical, body);
     auto* report = new QWidget(right);
@@ -89,6 +90,7 @@ TZmeny_Form::TZmeny_Form(TDM1& dm, UserMessages& messages, QWidget* parent)
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
     right->setStretchFactor(0, 1);
     right->setStretchFactor(1, 2);
+    m_reportAndSnapshot = right;
     body->setStretchFactor(1, 1);
     layout->addWidget(body, 1);
 
@@ -104,7 +106,8 @@ TZmeny_Form::TZmeny_Form(TDM1& dm, UserMessages& messages, QWidget* parent)
 
     for (RecordKind k : kAllRecordKinds) {
         DatasetModel& source = dm.historySource(k);
-        source.setColumns({{QStringLiteral("datum"), QStringLiteral("Datum změny")}});
+        source.setColumns({{QStringLiteral("datum"), QStringLiteral("Datum změny")},
+                           {QStringLiteral("zdroj_text"), QStringLiteral("Zdroj")}});
         // The list follows its query's current row, whoever moves it.
         connect(&source, &DatasetModel::currentRowChanged, this, [this, &source](int row) {
             if (m_source == &source)
@@ -112,6 +115,16 @@ TZmeny_Form::TZmeny_Form(TDM1& dm, UserMessages& messages, QWidget* parent)
         });
     }
     setDataSource(dm.ZmenyJednotek_DataSource);
+}
+
+void TZmeny_Form::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_shownOnce)
+        return; // a size the user gave the parts stays
+    m_shownOnce = true;
+    // The snapshot is what the user reads: two thirds, whatever the report asks for.
+    const int height = m_reportAndSnapshot->height();
+    m_reportAndSnapshot->setSizes({height / 3, height - height / 3});
 }
 
 void TZmeny_Form::followCurrentRow(int row) {

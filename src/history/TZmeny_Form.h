@@ -4,6 +4,7 @@
 
 class QLabel;
 class QPushButton;
+class QSplitter;
 class QTableView;
 class QTextBrowser;
 
@@ -42,6 +43,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     /// The kind whose history the list shows.
@@ -52,6 +54,8 @@ private:
     TDM1& m_dm;
     UserMessages& m_messages;
     DatasetModel* m_source = nullptr;
+    QSplitter* m_reportAndSnapshot = nullptr;
+    bool m_shownOnce = false;
 };
 
 } // namespace veritam

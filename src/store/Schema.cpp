@@ -119,21 +119,24 @@ CREATE TABLE zmeny_parcel (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
     id_parcely INTEGER,
     datum DATETIME,
-    filename TEXT
+    filename TEXT,
+    zdroj TEXT
 );
 CREATE INDEX zmeny_parcel_id_parcely ON zmeny_parcel (id_parcely);
 CREATE TABLE zmeny_staveb (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
     id_stavby INTEGER,
     datum DATETIME,
-    filename TEXT
+    filename TEXT,
+    zdroj TEXT
 );
 CREATE INDEX zmeny_staveb_id_stavby ON zmeny_staveb (id_stavby);
 CREATE TABLE zmeny_jednotek (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
     id_jednotky INTEGER,
     datum DATETIME,
-    filename TEXT
+    filename TEXT,
+    zdroj TEXT
 );
 CREATE INDEX zmeny_jednotek_id_jednotky ON zmeny_jednotek (id_jednotky);
 CREATE TABLE user_table (

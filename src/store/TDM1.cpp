@@ -151,13 +151,21 @@ void TDM1::configureQueries() {
     CastiObce_Query.setParam(QStringLiteral("par_obec_kod"), QStringLiteral("-1"));
     CastiObce_Query.setRequiredFields(lines({"kod", "nazev", "obec_kod"}));
 
-    // Two changes of one second are told apart by their order of recording.
-    ZmenyParcel_Query.setSql(one("SELECT * FROM zmeny_parcel WHERE zmeny_parcel.id_parcely = "
-                                 ":par_id ORDER BY zmeny_parcel.datum DESC, ID DESC"));
-    ZmenyStaveb_Query.setSql(one("SELECT * FROM zmeny_staveb WHERE zmeny_staveb.id_stavby = "
-                                 ":par_id ORDER BY zmeny_staveb.datum DESC, ID DESC"));
-    ZmenyJednotek_Query.setSql(one("SELECT * FROM zmeny_jednotek WHERE zmeny_jednotek.id_jednotky "
-                                   "= :par_id ORDER BY zmeny_jednotek.datum DESC, ID DESC"));
+    // Two changes of one second are told apart by their order of recording, which the list
+    // shows beside the source ("portál (2. v téže sekundě)").
+    const auto historySql = [](const char* table, const char* reference) {
+        const QString earlier = QStringLiteral("(SELECT COUNT(*) FROM %1 AS t WHERE t.%2 = %1.%2 "
+                                               "AND t.datum = %1.datum AND t.ID < %1.ID)");
+        return QStringList{
+            QStringLiteral("SELECT %1.*, COALESCE(zdroj, '') & CASE WHEN %3 > 0 THEN ' (' & "
+                           "CStr(%3 + 1) & '. v téže sekundě)' ELSE '' END AS zdroj_text FROM %1 "
+                           "WHERE %1.%2 = :par_id ORDER BY %1.datum DESC, ID DESC")
+                .arg(QLatin1String(table), QLatin1String(reference), earlier)
+                .arg(QLatin1String(table), QLatin1String(reference))};
+    };
+    ZmenyParcel_Query.setSql(historySql("zmeny_parcel", "id_parcely"));
+    ZmenyStaveb_Query.setSql(historySql("zmeny_staveb", "id_stavby"));
+    ZmenyJednotek_Query.setSql(historySql("zmeny_jednotek", "id_jednotky"));
     for (Dataset* history : {&ZmenyParcel_Query, &ZmenyStaveb_Query, &ZmenyJednotek_Query})
         history->setParam(QStringLiteral("par_id"), QStringLiteral("-1"));
 
@@ -235,11 +243,13 @@ void TDM1::MarkSeen(RecordKind kind, std::optional<int> id) {
 }
 
 void TDM1::InsertChange(const QString& changeTable, const QString& referenceColumn,
-                        const QString& idText, const QDateTime& when, const QString& fileName) {
+                        const QString& idText, const QDateTime& when, const QString& fileName,
+                        const QString& source) {
     ExecuteStatement(QStringLiteral("INSERT INTO ") + changeTable + QStringLiteral(" (") +
-                     referenceColumn + QStringLiteral(", datum, filename) VALUES (") + idText +
-                     QStringLiteral(", ") + DateToSql(when) + QStringLiteral(", ") +
-                     QuotedLiteral(fileName) + u')');
+                     referenceColumn + QStringLiteral(", datum, filename, zdroj) VALUES (") +
+                     idText + QStringLiteral(", ") + DateToSql(when) + QStringLiteral(", ") +
+                     QuotedLiteral(fileName) + QStringLiteral(", ") +
+                     (source.isEmpty() ? QStringLiteral("NULL") : QuotedLiteral(source)) + u')');
 }
 
 void TDM1::Obnovit_Query(Dataset& query) {

@@ -46,8 +46,10 @@ public:
     /// The change flags of the kind's record `id` cleared: the user has seen its changes.
     /// Without an ID, those of every record of the kind.
     void MarkSeen(RecordKind kind, std::optional<int> id);
+    /// `source`: where the change was read ("portál", "API"); empty when not known.
     void InsertChange(const QString& changeTable, const QString& referenceColumn,
-                      const QString& idText, const QDateTime& when, const QString& fileName);
+                      const QString& idText, const QDateTime& when, const QString& fileName,
+                      const QString& source = {});
     /// Re-executes (or opens) the query and goes to its first row; reports any error itself.
     void Obnovit_Query(Dataset& query);
 

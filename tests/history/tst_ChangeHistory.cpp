@@ -23,6 +23,8 @@
 #include <QWheelEvent>
 #include <QtTest>
 
+#include <string_view>
+
 using namespace veritam;
 using namespace veritam::test;
 
@@ -151,13 +153,16 @@ void TestChangeHistory::twoChangesOfOneSecondAreShownApart() {
     const QDateTime moment(QDate(2026, 10, 25), QTime(2, 30, 0)); // the hour that comes twice
     dm.setClock([moment] { return moment; });
     const int id = building({});
+    // The first read through the API, the second on the portal.
     for (const char* owner : {"Novák", "Dvořák"}) {
         const auto row =
             dm.OpenStatement(QStringLiteral("SELECT * FROM stavby WHERE ID = %1").arg(id));
-        TParseKatastr sections;
-        sections.vlastnici = QString::fromUtf8(owner);
+        Reading reading;
+        reading.sections.vlastnici = QString::fromUtf8(owner);
+        if (owner == std::string_view("Novák"))
+            reading.source = QStringLiteral("API");
         QVERIFY(ChangeRecorder::CompareAndRecord(
-                    dm, WatchedRecord::read(RecordKind::Building, *row), sections,
+                    dm, WatchedRecord::read(RecordKind::Building, *row), reading,
                     QString::fromUtf8(snapshot(
                         QStringLiteral("<tr><td>%1</td></tr>").arg(QString::fromUtf8(owner)))))
                     .any());
@@ -165,6 +170,15 @@ void TestChangeHistory::twoChangesOfOneSecondAreShownApart() {
     open(id);
     QTableView* list = m_form->Zmeny_DBGrid;
     QCOMPARE(list->model()->rowCount(), 2);
+    QCOMPARE(list->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Zdroj"));
+    QCOMPARE(list->model()->index(0, 1).data().toString(),
+             QStringLiteral("portál (2. v téže sekundě)"));
+    QCOMPARE(list->model()->index(1, 1).data().toString(), QStringLiteral("API"));
+    // The snapshot has at least half of the window.
+    QVERIFY2(
+        m_form->WebBrowser1->height() * 2 >= m_form->height(),
+        qPrintable(
+            QStringLiteral("%1 of %2").arg(m_form->WebBrowser1->height()).arg(m_form->height())));
     QCOMPARE(shown(), QStringLiteral("2026.10.25,02.30.00-2.html")); // the later one
     const QString report = m_form->Rozdily->toPlainText();
     QVERIFY2(report.contains(QStringLiteral("− Novák")) &&
