@@ -69,8 +69,27 @@ QString runStarted() {
     return QStringLiteral("Zahájena kontrola");
 }
 
-QString visiting(const WatchedRecord& record) {
-    return fill(kindTable(record.kind).visitingLine, record);
+QString visiting(const WatchedRecord& record, const QString& place) {
+    QString line = fill(kindTable(record.kind).visitingLine, record);
+    if (!place.isEmpty())
+        line += QStringLiteral(" (") + oneLine(place) + u')';
+    if (!record.name.isEmpty())
+        line += u' ' + oneLine(record.name);
+    return line;
+}
+
+QString changed(const Comparison& comparison) {
+    return QStringLiteral("Změna: ") + changes(comparison) + u'.';
+}
+
+QString totals(int checked, int changes, int failed, int left) {
+    QString line = QStringLiteral("Zkontrolováno záznamů: %1, změn: %2, nezdařilo se: %3")
+                       .arg(checked)
+                       .arg(changes)
+                       .arg(failed);
+    if (left > 0)
+        line += QStringLiteral(", na příští kontrolu zbývá: %1").arg(left);
+    return line + u'.';
 }
 
 QString pageLoaded() {

@@ -21,7 +21,13 @@ QString description(const WatchedRecord& record, bool withPlace = false);
 
 QString runStarted();
 /// "Procházím parcelu č. …", "Procházím stavbu č. …", "Procházím jednotku č. …".
-QString visiting(const WatchedRecord& record);
+/// "Procházím parcelu č. 345 / 6 (Benice) Louka": the place and the record's own name, where
+/// it has them.
+QString visiting(const WatchedRecord& record, const QString& place = {});
+/// "Změna: vlastníci, nové řízení V-1234/2026-101."
+QString changed(const Comparison& comparison);
+/// The totals a run ends with.
+QString totals(int checked, int changes, int failed, int left);
 QString pageLoaded();
 /// The failure block: an empty line, the asterisks, the record, an empty line.
 QString failure(const WatchedRecord& record);

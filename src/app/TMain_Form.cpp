@@ -267,6 +267,12 @@ void TMain_Form::attach(const Parts& parts) {
     connect(Kontrola_Button, &QToolButton::clicked, this, &TMain_Form::Kontrola_ButtonClick);
     connect(Prerusit_Button, &QToolButton::clicked, this, &TMain_Form::Prerusit_ButtonClick);
     connect(Kontrola_Jednoho, &QToolButton::clicked, this, &TMain_Form::Kontrola_JednohoClick);
+    // The button checks the current record of the list with the focus: it says which.
+    connect(qApp, &QApplication::focusChanged, this, &TMain_Form::nameSingleCheckRecord);
+    for (RecordKind kind : kAllRecordKinds)
+        connect(&parts.dm.recordQuery(kind), &Dataset::currentRowChanged, this,
+                &TMain_Form::nameSingleCheckRecord);
+    nameSingleCheckRecord();
     connect(Insert_Button, &QToolButton::clicked, this, &TMain_Form::Insert_ButtonClick);
     connect(OtevriHistorii_button, &QToolButton::clicked, this,
             &TMain_Form::OtevriHistorii_buttonClick);
@@ -340,6 +346,17 @@ std::optional<RecordKind> TMain_Form::focusedKind() const {
         if (panelOf(kind) && panelOf(kind)->grid()->hasFocus())
             return kind;
     return std::nullopt;
+}
+
+void TMain_Form::nameSingleCheckRecord() {
+    const std::optional<RecordKind> kind = focusedKind();
+    const Dataset* list = kind ? &m_parts->dm.recordQuery(*kind) : nullptr;
+    Kontrola_Jednoho->setToolTip(
+        list && list->currentRow() >= 0
+            ? QStringLiteral("Zkontroluje vybraný záznam: ") +
+                  LogLines::named(WatchedRecord::read(*kind, *list))
+            : QStringLiteral("Zkontroluje vybraný záznam seznamu, ve kterém pracujete; klepněte "
+                             "nejprve na záznam v seznamu parcel, staveb nebo jednotek."));
 }
 
 // ---------------------------------------------------------------------------

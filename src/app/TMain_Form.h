@@ -133,6 +133,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    /// The single check's button names the record it will check.
+    void nameSingleCheckRecord();
     void FormCreate(const CommandLine& commandLine);
     void FormShow();
     void buildLayout();

@@ -157,6 +157,8 @@ void FullCheckRun::checkAll() {
         m_window.addLogLine(line);
         m_window.addSummaryLine(line);
     }
+    m_window.addLogLine(
+        LogLines::totals(m_tally.checked, m_tally.changes, m_tally.failed, m_tally.deferred));
     m_window.addLogLine(InterruptRequested ? LogLines::runInterrupted(m_tally.checked)
                                            : LogLines::runEnded());
     // While the controls are still locked: a notice may wait for its server.
@@ -292,7 +294,7 @@ void FullCheckRun::pass(RecordKind kind) {
                 m_tally.withinLimit->contains({static_cast<int>(kind), record.id});
             if (!withinLimit && !m_step->plan().readsPortal())
                 continue; // the next run's
-            m_window.addLogLine(LogLines::visiting(record));
+            m_window.addLogLine(LogLines::visiting(record, WatchedRecord::placeName(m_dm, record)));
             const bool ended = checkRecord(record, withinLimit);
             if (stopping())
                 break;
@@ -328,8 +330,7 @@ bool FullCheckRun::checkRecord(const WatchedRecord& record, bool apiAllowed) {
         m_tally.changedRecords.push_back(
             {record.kind, record.id, LogLines::notification(record, comparison),
              LogLines::named(record), LogLines::changes(comparison), comparison.snapshot});
-        if (const QString news = LogLines::proceedings(comparison); !news.isEmpty())
-            m_window.addLogLine(news[0].toUpper() + news.mid(1) + u'.');
+        m_window.addLogLine(LogLines::changed(comparison));
         m_window.addSummaryLine(LogLines::summary(record, comparison));
     };
     try {

@@ -101,7 +101,7 @@ KindTable parcel() {
         .statusText = u8("Průběh kontroly - hotovo parcel "),
         .visitingLine = u8("Procházím parcelu č. {label}"),
         .pageLoadedLine = true,
-        .failureRecord = u8("parcela č. {cislo_1} / {cislo_2}"),
+        .failureRecord = u8("parcela č. {label}"),
         .summaryLine = u8("Změna u parcely p. č. {label}, vlastní označení {nazev}"),
         .description = u8("parcela {number}"),
         .place = u8(", k. ú. {uzemi}"),

@@ -59,4 +59,19 @@ std::optional<int> WatchedRecord::findSame(TDM1& dm, const WatchedRecord& record
     return same.value(0).toInt();
 }
 
+QString WatchedRecord::placeName(TDM1& dm, const WatchedRecord& record) {
+    const bool parcel = record.kind == RecordKind::Parcel;
+    bool number = false;
+    const qlonglong code =
+        record.value(parcel ? QStringLiteral("uzemi") : QStringLiteral("cast_obce"))
+            .toLongLong(&number);
+    if (!number)
+        return {};
+    const auto row = dm.OpenStatement(
+        (parcel ? QStringLiteral("SELECT ku_nazev AS nazev FROM kat_uzemi_obce WHERE ku_kod = %1")
+                : QStringLiteral("SELECT nazev FROM kat_casti_obce WHERE kod = %1"))
+            .arg(code));
+    return row->recordCount() > 0 ? row->text(QStringLiteral("nazev")) : QString();
+}
+
 } // namespace veritam

@@ -44,6 +44,9 @@ struct WatchedRecord {
     /// The ID of a watched record of the same kind that the portal would find by the same
     /// search values: the same object. Nothing when there is none. Throws DatabaseError.
     static std::optional<int> findSame(TDM1& dm, const WatchedRecord& record);
+    /// The name of the record's place from the code lists: a parcel's territory, a building's
+    /// or a unit's part of the municipality; empty when the code lists lack it.
+    static QString placeName(TDM1& dm, const WatchedRecord& record);
 };
 
 } // namespace veritam

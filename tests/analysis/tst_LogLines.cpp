@@ -26,16 +26,16 @@ void TestLogLines::parcelLines_data() {
     QTest::addColumn<QString>("description");
     QTest::newRow("building parcel with subdivision")
         << "1, 12, 3"
-        << "Procházím parcelu č. st. 12 / 3"
+        << "Procházím parcelu č. st. 12 / 3 Louka"
         << "Změna u parcely p. č. st. 12 / 3, vlastní označení Louka"
-        << "\r\n********* CHYBA !!! ***********\r\n- parcela č. 12 / 3. Prosím zkontrolujte "
+        << "\r\n********* CHYBA !!! ***********\r\n- parcela č. st. 12 / 3. Prosím zkontrolujte "
            "vstupní data. \r\n"
         << "parcela st. 12/3";
     QTest::newRow("land parcel without subdivision")
         << "2, 345, NULL"
-        << "Procházím parcelu č. 345"
+        << "Procházím parcelu č. 345 Louka"
         << "Změna u parcely p. č. 345, vlastní označení Louka"
-        << "\r\n********* CHYBA !!! ***********\r\n- parcela č. 345 / . Prosím zkontrolujte "
+        << "\r\n********* CHYBA !!! ***********\r\n- parcela č. 345. Prosím zkontrolujte "
            "vstupní data. \r\n"
         << "parcela 345";
 }
@@ -73,7 +73,11 @@ void TestLogLines::buildingAndUnitLines() {
         "INSERT INTO jednotky (cislo_stavby, cislo_jednotky, nazev) VALUES (1200, 14, 'Byt')"));
     auto unit = s.dm.OpenStatement(QStringLiteral("SELECT jednotky.* FROM jednotky"));
     QCOMPARE(LogLines::visiting(WatchedRecord::read(RecordKind::Unit, *unit)),
-             QStringLiteral("Procházím jednotku č. 1200/14"));
+             QStringLiteral("Procházím jednotku č. 1200/14 Byt"));
+    // With its place from the code lists.
+    QCOMPARE(LogLines::visiting(WatchedRecord::read(RecordKind::Unit, *unit),
+                                QStringLiteral("Běchovice")),
+             QStringLiteral("Procházím jednotku č. 1200/14 (Běchovice) Byt"));
     QCOMPARE(LogLines::summary(WatchedRecord::read(RecordKind::Unit, *unit), {}),
              QStringLiteral("Změna u jednotky 14, vlastní označení Byt"));
     QCOMPARE(LogLines::failure(WatchedRecord::read(RecordKind::Building, *unit)),

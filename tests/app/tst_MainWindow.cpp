@@ -130,6 +130,7 @@ private slots:
     void listsSayWhatTheApiAloneDoesNotWatch();
     void standardDialogsSpeakCzech();
     void fieldsThatCannotBeEditedLookSo();
+    void singleCheckNamesItsRecord();
     void secondaryWindowsOpenCentred_data();
     void secondaryWindowsOpenCentred();
 };
@@ -419,6 +420,19 @@ void TestMainWindow::fieldsThatCannotBeEditedLookSo() {
     QVERIFY(!looksReadOnly());
     search->setReadOnly(true);
     QVERIFY(looksReadOnly());
+}
+
+void TestMainWindow::singleCheckNamesItsRecord() {
+    Window w;
+    TMain_Form& f = w.form();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.Log_Memo->setFocus();
+    QTRY_VERIFY(f.Kontrola_Jednoho->toolTip().contains(QStringLiteral("klepněte nejprve")));
+    w.grid().setFocus();
+    QVERIFY(w.parcels().locate(QStringLiteral("nazev"), QStringLiteral("B")));
+    QTRY_COMPARE(f.Kontrola_Jednoho->toolTip(),
+                 QStringLiteral("Zkontroluje vybraný záznam: parcela st. 20 B"));
 }
 
 void TestMainWindow::secondaryWindowsOpenCentred_data() {

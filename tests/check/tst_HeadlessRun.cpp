@@ -146,11 +146,14 @@ void TestHeadlessRun::recordsExactlyTheChangesMadeBetweenRuns() {
     QCOMPARE(first.lines.first(), QStringLiteral("Zahájena kontrola"));
     const qsizetype end = first.lines.indexOf(QStringLiteral("KONTROLA SKONČILA"));
     QVERIFY2(end > 0, qPrintable(first.lines.join(u'\n')));
-    QVERIFY(first.lines.contains(QStringLiteral("Procházím parcelu č. 345 / 6")));
-    QVERIFY(first.lines.contains(QStringLiteral("Procházím parcelu č. st. 12")));
-    QVERIFY(first.lines.contains(QStringLiteral("Procházím jednotku č. 1200/14")));
+    // The run ends with its totals.
+    QVERIFY2(first.lines[end - 1].startsWith(QStringLiteral("Zkontrolováno záznamů: ")),
+             qPrintable(first.lines[end - 1]));
+    QVERIFY(first.lines.contains(QStringLiteral("Procházím parcelu č. 345 / 6 (Benice) Louka")));
+    QVERIFY(first.lines.contains(QStringLiteral("Procházím parcelu č. st. 12 (Benice) Stavební")));
+    QVERIFY(first.lines.contains(QStringLiteral("Procházím jednotku č. 1200/14 (Běchovice) Byt")));
     const qsizetype block = first.lines.indexOf(
-        QStringLiteral("- parcela č. 902 / . Prosím zkontrolujte vstupní data. "));
+        QStringLiteral("- parcela č. 902. Prosím zkontrolujte vstupní data. ")); // no stray " / "
     QVERIFY(block > 0);
     // The cause follows the record line, so a portal fault is not taken for wrong input.
     QVERIFY2(first.lines[block + 1].startsWith(QStringLiteral("Příčina: Stránku")) &&
@@ -414,7 +417,8 @@ void TestHeadlessRun::proceedingsAndAnOddPageBetweenRuns() {
     QVERIFY(second.lines.contains(
         QStringLiteral("Příčina: Stránka objektu neobsahuje oddíly Vlastníci, jiní oprávnění, "
                        "Způsob ochrany nemovitosti, Omezení vlastnického práva, Jiné zápisy.")));
-    QVERIFY(second.lines.contains(QStringLiteral("Procházím parcelu č. 1021"))); // went on
+    QVERIFY(second.lines.contains(
+        QStringLiteral("Procházím parcelu č. 1021 (Ústí nad Labem) Pole"))); // went on
     QVERIFY(second.lines.contains(
         QStringLiteral("Změna u parcely p. č. 1021, vlastní označení Pole: číslo LV")));
     QCOMPARE(proceedings("parcely", "cislo_1 = 345"), QStringLiteral("V-1234/2026-101|1"));
@@ -860,7 +864,7 @@ void TestHeadlessRun::theDaysLimitLeavesTheRestForTheNextRun() {
     QVERIFY2(first.err.contains(QStringLiteral("Záznamů, na které nestačil denní limit dotazů "
                                                "API: 1; zkontrolují se příště.")),
              qPrintable(first.lines.join(u'\n') + first.err));
-    QVERIFY(!first.lines.contains(QStringLiteral("Procházím parcelu č. st. 12")));
+    QVERIFY(!first.lines.contains(QStringLiteral("Procházím parcelu č. st. 12 (Benice) Stavební")));
     const QString expiring = QStringLiteral("Klíč k API katastru platí jen do %1; obnovte ho na "
                                             "https://registrace.cuzk.gov.cz.")
                                  .arg(expires.date().toString(QStringLiteral("d. M. yyyy")));
@@ -886,7 +890,7 @@ void TestHeadlessRun::theDaysLimitLeavesTheRestForTheNextRun() {
     OpenedStore(folder).dm.MarkSeen(RecordKind::Parcel, std::nullopt);
     const Run next = run(folder);
     QVERIFY2(next.exitCode <= 1, qPrintable(next.lines.join(u'\n') + next.err));
-    QVERIFY(next.lines.contains(QStringLiteral("Procházím parcelu č. st. 12")));
+    QVERIFY(next.lines.contains(QStringLiteral("Procházím parcelu č. st. 12 (Benice) Stavební")));
     QVERIFY(!next.err.contains(QStringLiteral("nestačil")));
     QCOMPARE(OpenedStore(folder)
                  .scalar(QStringLiteral("SELECT COUNT(*) FROM parcely WHERE iskn_id IS NULL"))

@@ -159,8 +159,9 @@ void TestRunLogic::pagesDecideWhatIsRecorded_data() {
     QTest::newRow("a proceeding added")
         << "" << informationPage("A", "Z-55/2026-101") << 1 << 0 << false << all
         << "Změna u parcely p. č. 2, vlastní označení p2: nové řízení Z-55/2026-101";
-    QTest::newRow("a proceeding ended") << "V-1234/2026-101" << informationPage("A") << 1 << 0
-                                        << false << all << "Skončené řízení V-1234/2026-101.";
+    QTest::newRow("a proceeding ended")
+        << "V-1234/2026-101" << informationPage("A") << 1 << 0 << false << all
+        << "Změna: skončené řízení V-1234/2026-101.";
     QTest::newRow("the page without sections fails the record alone")
         << "" << withoutSections(kLoggedIn) << 0 << 1 << false << all
         << "Příčina: Stránka objektu neobsahuje oddíly Vlastníci, jiní oprávnění, Způsob "
@@ -219,7 +220,9 @@ void TestRunLogic::refusedOrMissingLoginLooksNothingUp() {
     QCOMPARE(m_store->messages.errors.size(), errors);
     if (errors)
         QVERIFY(m_store->messages.errors[0].contains(QStringLiteral("\"O programu\"")));
-    QCOMPARE(m_window->log.size(), 3); // started, the refusal, ended
+    QCOMPARE(m_window->log.size(), 4); // started, the refusal, the totals, ended
+    QCOMPARE(m_window->log[2],
+             QStringLiteral("Zkontrolováno záznamů: 0, změn: 0, nezdařilo se: 0."));
     QCOMPARE(changeRows(), 0);
 }
 
