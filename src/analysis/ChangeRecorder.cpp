@@ -128,6 +128,13 @@ Reading wholePage(const TParseKatastr& sections) {
     return reading;
 }
 
+/// A check that came to its end: its time, and no failure of an earlier one.
+void checkedNow(TDM1& dm, Values& values) {
+    values.emplace_back(QStringLiteral("posledni_kontrola"), dm.now());
+    values.emplace_back(QStringLiteral("chyba_kontroly"), QVariant());
+    values.emplace_back(QStringLiteral("chyba_datum"), QVariant());
+}
+
 QStringList without(const QStringList& items, const QStringList& others) {
     QStringList result;
     for (const QString& item : items)
@@ -205,13 +212,13 @@ Comparison CompareAndRecord(TDM1& dm, const WatchedRecord& record, const Reading
                 std::ranges::find(comparison.restated, s) != comparison.restated.end())
                 values.emplace_back(sectionRow(s).stored, storedValue(s, sections[s]));
         values.insert(values.end(), reading.alsoStored.begin(), reading.alsoStored.end());
-        values.emplace_back(QStringLiteral("posledni_kontrola"), dm.now());
+        checkedNow(dm, values);
         dm.UpdateFields(record.id, k.recordTable, values);
         return comparison;
     }
     const Values stored = storedValues(record, reading);
     values.insert(values.end(), stored.begin(), stored.end());
-    values.emplace_back(QStringLiteral("posledni_kontrola"), dm.now());
+    checkedNow(dm, values);
     recordChange(dm, record, page, values, reading.source, [&](const QString& snapshot) {
         if (!recorded)
             return;
@@ -224,7 +231,15 @@ Comparison CompareAndRecord(TDM1& dm, const WatchedRecord& record, const Reading
 
 void StoreFirstValues(TDM1& dm, const WatchedRecord& record, const Reading& reading,
                       const QString& page) {
-    recordChange(dm, record, page, storedValues(record, reading), reading.source, {});
+    Values values = storedValues(record, reading);
+    checkedNow(dm, values);
+    recordChange(dm, record, page, values, reading.source, {});
+}
+
+void RecordFailure(TDM1& dm, const WatchedRecord& record, const QString& cause) {
+    dm.UpdateFields(
+        record.id, kindTable(record.kind).recordTable,
+        {{QStringLiteral("chyba_kontroly"), cause}, {QStringLiteral("chyba_datum"), dm.now()}});
 }
 
 void StoreBaseline(TDM1& dm, const WatchedRecord& record, const TParseKatastr& sections) {

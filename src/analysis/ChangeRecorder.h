@@ -98,6 +98,11 @@ Comparison CompareAndRecord(TDM1& dm, const WatchedRecord& record, const TParseK
 void StoreFirstValues(TDM1& dm, const WatchedRecord& record, const Reading& reading,
                       const QString& page);
 
+/// The record's check failed (not found, the portal's or the API's word on it): the cause and
+/// the time stay on the record until a check of it succeeds; its last check's time stays.
+/// Throws the database's error.
+void RecordFailure(TDM1& dm, const WatchedRecord& record, const QString& cause);
+
 /// Writes the kind's stored values from `sections` (as read off the page), for a fixture
 /// or a migration; nothing else.
 void StoreBaseline(TDM1& dm, const WatchedRecord& record, const TParseKatastr& sections);

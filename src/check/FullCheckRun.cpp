@@ -1,5 +1,6 @@
 #include "check/FullCheckRun.h"
 
+#include "analysis/ChangeRecorder.h"
 #include "analysis/LogLines.h"
 #include "check/ApiSource.h"
 #include "check/CheckStep.h"
@@ -368,6 +369,7 @@ void FullCheckRun::handle(const WatchedRecord& record, const CheckOutcome& outco
         break;
     case CheckOutcome::Result::Failed:
         fail(record, outcome.cause);
+        ChangeRecorder::RecordFailure(m_dm, record, outcome.cause); // shown in the lists
         break;
     }
     if (m_tally.unreachableInARow >= kUnreachableInARow)

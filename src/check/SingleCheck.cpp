@@ -1,5 +1,6 @@
 #include "check/SingleCheck.h"
 
+#include "analysis/ChangeRecorder.h"
 #include "check/CheckStep.h"
 #include "platform/UserMessages.h"
 #include "portal/PortalSession.h"
@@ -43,6 +44,8 @@ void Kontrola_JednohoClick(TDM1& dm, PortalSession& session, std::optional<Recor
         const CheckOutcome outcome = step.check(*record);
         if (outcome.told)
             return; // the portal's login has told the user where to enter the account
+        if (outcome.result == CheckOutcome::Result::Failed)
+            ChangeRecorder::RecordFailure(dm, *record, outcome.cause); // shown in the list
         if (!outcome.checked())
             raise(outcome);
         dm.Obnovit_Query(dm.recordQuery(*kind));

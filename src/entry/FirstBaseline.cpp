@@ -1,5 +1,6 @@
 #include "entry/FirstBaseline.h"
 
+#include "analysis/ChangeRecorder.h"
 #include "check/CheckStep.h"
 #include "portal/PortalSession.h"
 #include "store/TDM1.h"
@@ -14,9 +15,8 @@ QString objectNotShownText() {
 
 FirstBaseline StoreFirstBaseline(TDM1& dm, PortalSession& session, RecordKind kind, int id) {
     using Result = FirstBaseline::Result;
-    dm.UpdateFields(
-        id, kindTable(kind).recordTable,
-        {{QStringLiteral("posledni_kontrola"), dm.now()}, {QStringLiteral("zmeny"), false}});
+    // "Poslední kontrola" is written by a lookup that comes to its end, not by the save.
+    dm.UpdateFields(id, kindTable(kind).recordTable, {{QStringLiteral("zmeny"), false}});
     const std::optional<WatchedRecord> record = WatchedRecord::load(dm, kind, id);
     if (!record)
         return {Result::NotLookedUp, QStringLiteral("Záznam se po uložení nenašel.")};
@@ -39,6 +39,7 @@ FirstBaseline StoreFirstBaseline(TDM1& dm, PortalSession& session, RecordKind ki
     case CheckOutcome::Result::Unchanged:
         break;
     case CheckOutcome::Result::Failed:
+        ChangeRecorder::RecordFailure(dm, *record, outcome->cause); // shown in the list
         if (outcome->notShown)
             return {Result::NotShown,
                     outcome->portalMessage.isEmpty()

@@ -1,9 +1,15 @@
 #include "entry/FlagCellDelegate.h"
 
+#include "store/Dataset.h"
 #include "store/DatasetModel.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
+
+#include <algorithm>
 
 namespace veritam {
 
@@ -23,9 +29,43 @@ bool FlagCellDelegate::expectedValue(const QString& field, bool* expected) const
     return false;
 }
 
+QString FlagCellDelegate::failure(const QModelIndex& index) const {
+    if (m_model.fieldOf(index.column()) != QLatin1String("posledni_kontrola"))
+        return {};
+    const Dataset& q = m_model.dataset();
+    const int cause = q.fieldIndex(QStringLiteral("chyba_kontroly"));
+    const int when = q.fieldIndex(QStringLiteral("chyba_datum"));
+    if (cause < 0 || when < 0 || q.rowValue(index.row(), cause).toString().isEmpty())
+        return {};
+    return QStringLiteral("Kontrola %1 se nezdařila: %2")
+        .arg(q.displayText(index.row(), when), q.rowValue(index.row(), cause).toString());
+}
+
+bool FlagCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                 const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (event->type() == QEvent::ToolTip)
+        if (const QString why = failure(index); !why.isEmpty()) {
+            QToolTip::showText(event->globalPos(), why, view);
+            return true;
+        }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
 void FlagCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const {
     QStyledItemDelegate::paint(painter, option, index);
+    if (!failure(index).isEmpty()) {
+        // A red corner: seen at a glance, the date beside it still readable.
+        const QRect r = option.rect;
+        const int size = std::min(r.height() - 2, 9);
+        const QPoint corner = r.topRight() + QPoint(-1, 1);
+        const QPolygon mark({corner, corner - QPoint(size, 0), corner + QPoint(0, size)});
+        painter->save();
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(QColor(200, 0, 0));
+        painter->drawPolygon(mark);
+        painter->restore();
+    }
     bool expected = false;
     if (!expectedValue(m_model.fieldOf(index.column()), &expected))
         return;

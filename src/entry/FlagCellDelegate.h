@@ -8,7 +8,8 @@ class DatasetModel;
 
 /// Paints the yes/no flag cells of a record list: green where the value is the expected
 /// one (kontrolovat true, a zmena_ flag false), pink otherwise, with a check box; the focused
-/// cell is left as the grid draws it.
+/// cell is left as the grid draws it. A record whose last check failed has a red mark in its
+/// "Poslední kontrola" cell, and the cell's tooltip says when and why.
 class FlagCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -19,6 +20,10 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+    /// Why the check of the index's record failed, and when; empty when it did not.
+    QString failure(const QModelIndex& index) const;
 
 private:
     /// True with the expected value when the column is a flag column.

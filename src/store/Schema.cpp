@@ -56,7 +56,9 @@ CREATE TABLE parcely (
     iskn_id INTEGER,
     hash_lv TEXT,
     zmena_lv BOOLEAN NOT NULL DEFAULT 0 CHECK (zmena_lv IN (0, 1)),
-    portal_kontrola DATETIME
+    portal_kontrola DATETIME,
+    chyba_kontroly TEXT,
+    chyba_datum DATETIME
 );
 CREATE TABLE stavby (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -83,7 +85,9 @@ CREATE TABLE stavby (
     iskn_id INTEGER,
     hash_lv TEXT,
     zmena_lv BOOLEAN NOT NULL DEFAULT 0 CHECK (zmena_lv IN (0, 1)),
-    portal_kontrola DATETIME
+    portal_kontrola DATETIME,
+    chyba_kontroly TEXT,
+    chyba_datum DATETIME
 );
 CREATE TABLE jednotky (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -113,7 +117,9 @@ CREATE TABLE jednotky (
     iskn_id INTEGER,
     hash_lv TEXT,
     zmena_lv BOOLEAN NOT NULL DEFAULT 0 CHECK (zmena_lv IN (0, 1)),
-    portal_kontrola DATETIME
+    portal_kontrola DATETIME,
+    chyba_kontroly TEXT,
+    chyba_datum DATETIME
 );
 CREATE TABLE zmeny_parcel (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -7,6 +7,7 @@
 #include "app/RecordListPanel.h"
 #include "app/TLog_Form.h"
 #include "app/TMain_Form.h"
+#include "entry/FlagCellDelegate.h"
 #include "entry/RecordGrid.h"
 #include "entry/TInsert_Form.h"
 #include "history/TZmeny_Form.h"
@@ -131,6 +132,7 @@ private slots:
     void standardDialogsSpeakCzech();
     void fieldsThatCannotBeEditedLookSo();
     void singleCheckNamesItsRecord();
+    void failedCheckIsMarkedInTheList();
     void secondaryWindowsOpenCentred_data();
     void secondaryWindowsOpenCentred();
 };
@@ -433,6 +435,30 @@ void TestMainWindow::singleCheckNamesItsRecord() {
     QVERIFY(w.parcels().locate(QStringLiteral("nazev"), QStringLiteral("B")));
     QTRY_COMPARE(f.Kontrola_Jednoho->toolTip(),
                  QStringLiteral("Zkontroluje vybraný záznam: parcela st. 20 B"));
+}
+
+void TestMainWindow::failedCheckIsMarkedInTheList() {
+    Window w;
+    const QDateTime when(QDate(2026, 12, 12), QTime(8, 1));
+    w.app->DM1->UpdateFields(1, QStringLiteral("parcely"),
+                             {{QStringLiteral("chyba_kontroly"), QStringLiteral("Nenalezeno.")},
+                              {QStringLiteral("chyba_datum"), when}});
+    w.app->DM1->Obnovit_Query(w.parcels());
+    const auto* delegate = qobject_cast<FlagCellDelegate*>(w.grid().itemDelegate());
+    QVERIFY(delegate);
+    int failed = -1;
+    for (int row = 0; row < w.parcels().recordCount(); ++row)
+        if (w.parcels().rowValue(row, w.parcels().fieldIndex(QStringLiteral("ID"))).toInt() == 1)
+            failed = row;
+    QCOMPARE(
+        delegate->failure(w.cell(failed, "posledni_kontrola")),
+        QStringLiteral("Kontrola %1 se nezdařila: Nenalezeno.").arg(Dataset::dateTimeText(when)));
+    QCOMPARE(delegate->failure(w.cell(failed, "nazev")), QString());
+    QCOMPARE(delegate->failure(w.cell(failed == 0 ? 1 : 0, "posledni_kontrola")), QString());
+    // The mark: red in the cell's top right corner.
+    const QImage image = w.grid().viewport()->grab().toImage();
+    const QRect r = w.grid().visualRect(w.cell(failed, "posledni_kontrola"));
+    QCOMPARE(QColor(image.pixel(r.right() - 2, r.top() + 2)).rgb(), qRgb(200, 0, 0));
 }
 
 void TestMainWindow::secondaryWindowsOpenCentred_data() {

@@ -72,6 +72,7 @@ private slots:
     void expiredLoginIsRenewedOnce();
     void lookupsThatCannotReachThePortalEndTheRun_data();
     void lookupsThatCannotReachThePortalEndTheRun();
+    void failedLookupIsMarkedUntilACheckSucceeds();
     void interruptEndsThePauseAtOnce();
     void failedPassStatementEndsTheRunAsFailed();
     void unrecordedChangeFailsTheRunAndTheNextRecordsIt();
@@ -302,6 +303,27 @@ void TestRunLogic::lookupsThatCannotReachThePortalEndTheRun() {
     QCOMPARE(m_window->log.filter(QStringLiteral("Příčina: ") + message).size(), failed);
     QCOMPARE(m_refusal.contains(QStringLiteral("Portál neodpovídá")), refused);
     QCOMPARE(m_window->log.filter(QStringLiteral("KONTROLA UKONČENA")).size(), refused ? 1 : 0);
+}
+
+void TestRunLogic::failedLookupIsMarkedUntilACheckSucceeds() {
+    const auto parcel2 = [this](const char* column) {
+        return m_store->scalar(
+            QStringLiteral("SELECT %1 FROM parcely WHERE cislo_1 = 2").arg(QLatin1String(column)));
+    };
+    m_session->pages[QStringLiteral("2")] = {kNotFound, informationPage("A")};
+    runFull();
+    QCOMPARE(m_failed, 1);
+    QVERIFY2(parcel2("chyba_kontroly")
+                 .toString()
+                 .startsWith(QStringLiteral("Portál objekt "
+                                            "nenašel")),
+             qPrintable(parcel2("chyba_kontroly").toString()));
+    QVERIFY(parcel2("chyba_datum").toDateTime().isValid());
+    QVERIFY(parcel2("posledni_kontrola").isNull()); // no check of it came to its end
+    runFull();
+    QCOMPARE(m_failed, 0);
+    QVERIFY(parcel2("chyba_kontroly").isNull());
+    QVERIFY(parcel2("posledni_kontrola").toDateTime().isValid());
 }
 
 void TestRunLogic::interruptEndsThePauseAtOnce() {

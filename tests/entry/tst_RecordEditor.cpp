@@ -542,7 +542,13 @@ void TestRecordEditor::objectTheportalDoesNotShowKeepsAnEmptyBaseline() {
                                         "špatně zadána. Zkontrolujte údaje o nemovitosti.")});
     QCOMPARE(count("SELECT COUNT(*) FROM parcely"), 1);
     QVERIFY(m_store->scalar(QStringLiteral("SELECT hash_vlastnici FROM parcely")).isNull());
-    QVERIFY(!m_store->scalar(QStringLiteral("SELECT posledni_kontrola FROM parcely")).isNull());
+    // No check came to its end: no time of one; the list shows why instead.
+    QVERIFY(m_store->scalar(QStringLiteral("SELECT posledni_kontrola FROM parcely")).isNull());
+    QVERIFY2(m_store->scalar(QStringLiteral("SELECT chyba_kontroly FROM parcely"))
+                 .toString()
+                 .startsWith(QStringLiteral("Portál objekt nenašel")),
+             qPrintable(
+                 m_store->scalar(QStringLiteral("SELECT chyba_kontroly FROM parcely")).toString()));
     QCOMPARE(count("SELECT COUNT(*) FROM zmeny_parcel"), 0);
     QVERIFY(!QFileInfo::exists(HistoryLog::path(m_folder->path())));
 }
