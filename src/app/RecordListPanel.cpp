@@ -4,7 +4,9 @@
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -31,11 +33,11 @@ RecordListPanel::RecordListPanel(const QString& title, QColor colour, DatasetMod
     m_note->setContentsMargins(12, 0, 0, 0);
 
     m_norm = new QToolButton(strip);
-    m_norm->setText(QStringLiteral("norm"));
-    m_norm->setFixedWidth(40);
+    m_norm->setText(QStringLiteral("Zmenšit"));
+    m_norm->setToolTip(QStringLiteral("Ukázat všechny tři seznamy pod sebou"));
     m_max = new QToolButton(strip);
-    m_max->setText(QStringLiteral("max"));
-    m_max->setFixedWidth(39);
+    m_max->setText(QStringLiteral("Zvětšit"));
+    m_max->setToolTip(QStringLiteral("Zvětšit tento seznam na celé okno"));
     for (QToolButton* b : {m_norm, m_max}) {
         b->setCheckable(true);
         b->setFocusPolicy(Qt::NoFocus);
@@ -78,7 +80,12 @@ QString RecordListPanel::note() const {
 }
 
 QSize RecordListPanel::minimumSizeHint() const {
-    return {QWidget::minimumSizeHint().width(), m_strip->height()};
+    // The strip, the titles and three rows: a list that shows less is no list.
+    constexpr int kRows = 3;
+    const int grid = m_grid->horizontalHeader()->sizeHint().height() +
+                     kRows * m_grid->verticalHeader()->defaultSectionSize() +
+                     m_grid->horizontalScrollBar()->sizeHint().height() + 2 * m_grid->frameWidth();
+    return {QWidget::minimumSizeHint().width(), m_strip->height() + grid};
 }
 
 } // namespace veritam

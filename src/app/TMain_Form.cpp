@@ -365,15 +365,15 @@ void TMain_Form::nameSingleCheckRecord() {
 void TMain_Form::FormResize() {
     if (!Parcely_Panel)
         return;
-    // A quarter each as long as the window has room for it, but never a minimum: the
-    // window shrinks freely, and the lists with it once the log has no room left.
+    // A quarter each as long as the window has room for it; the log gives way first, and
+    // the window shrinks no further than three rows of each list.
     const int quarter = (height() - menuBar()->height()) / 4;
     for (RecordListPanel* panel : {Jednotky_Panel, Stavby_Panel, Parcely_Panel}) {
         // A maximised list fills the window whatever its height was set to.
         if (panel->maxButton()->isChecked())
             continue;
         panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-        panel->setMaximumHeight(quarter);
+        panel->setMaximumHeight(std::max(quarter, panel->minimumSizeHint().height()));
     }
 }
 

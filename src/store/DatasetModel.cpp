@@ -82,6 +82,13 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
         return m_dataset.displayText(index.row(), column);
     case Qt::EditRole:
         return m_dataset.rowValue(index.row(), column);
+    case Qt::AccessibleTextRole: {
+        // A flag's cell is drawn as a check box: a screen reader says what it shows.
+        const QVariant v = m_dataset.rowValue(index.row(), column);
+        if (v.typeId() == QMetaType::Bool)
+            return v.toBool() ? QStringLiteral("ano") : QStringLiteral("ne");
+        return m_dataset.displayText(index.row(), column);
+    }
     default:
         return {};
     }

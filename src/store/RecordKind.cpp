@@ -297,7 +297,7 @@ KindTable unit() {
                          text("nazev", "Vlastní název:", "DBEdit7"), check("DBCheckBox3")},
         .editorColumns = columns({{"obec_nazev", "Název obce", 0},
                                   {"nazev_casti_obce", "Část obce", 0},
-                                  {"nazev", "Vlastní název stavby", 0},
+                                  {"nazev", "Vlastní název jednotky", 0},
                                   {"cislo_stavby", "Číslo stavby", 0},
                                   {"cislo_jednotky", "Číslo jednotky", 0},
                                   {"typ_stavby_text", "Typ stavby", 0}}),

@@ -25,6 +25,7 @@
 #include <QButtonGroup>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -139,6 +140,11 @@ private slots:
 
 void TestMainWindow::flagCellsArePainted() {
     Window w;
+    // Drawn as check boxes, read out as words.
+    QCOMPARE(w.cell(0, "zmena_vlastnici").data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("ano"));
+    QCOMPARE(w.cell(1, "zmena_vlastnici").data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("ne"));
     const QImage image = w.grid().viewport()->grab().toImage();
     const auto colourAt = [&](int row, const char* field) {
         const QRect r = w.grid().visualRect(w.cell(row, field));
@@ -222,7 +228,6 @@ void TestMainWindow::panelsShareTheHeight_data() {
     QTest::newRow("specified") << 735;
     QTest::newRow("taller") << 760;
     QTest::newRow("a small laptop's") << 560;
-    QTest::newRow("half a screen") << 400;
 }
 
 void TestMainWindow::panelsShareTheHeight() {
@@ -231,7 +236,7 @@ void TestMainWindow::panelsShareTheHeight() {
     TMain_Form& f = w.form();
     for (int h : {height, 735}) { // there and back again
         f.resize(890, h + f.menuBar()->height());
-        QTRY_COMPARE(f.height(), h + f.menuBar()->height()); // no list's height is a minimum
+        QTRY_COMPARE(f.height(), h + f.menuBar()->height());
         const int quarter = h / 4;
         QTRY_COMPARE(f.Parcely_Panel->height(), quarter);
         QCOMPARE(f.Stavby_Panel->height(), quarter);
@@ -328,11 +333,20 @@ void TestMainWindow::changesMarkedReadFromTheContextMenu() {
 
 void TestMainWindow::buttonCaptionsWholeAtTheSmallestSize() {
     Window w;
-    w.form().resize(1, 1); // as small as the window lets itself be
-    QTRY_VERIFY(w.form().width() < 1366);
-    for (QToolButton* b : {w.form().Kontrola_Jednoho, w.form().Kontrola_Button,
-                           w.form().Insert_Button, w.form().http_SpeedButton})
+    TMain_Form& f = w.form();
+    f.resize(1, 1); // as small as the window lets itself be, half a screen and less
+    QTRY_VERIFY(f.width() < 1366 && f.height() < 500);
+    for (QToolButton* b :
+         {f.Kontrola_Jednoho, f.Kontrola_Button, f.Insert_Button, f.http_SpeedButton,
+          f.Parcely_Panel->normButton(), f.Parcely_Panel->maxButton()})
         QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->text()));
+    // Each list still shows three rows under its titles, whole.
+    for (RecordGrid* grid : {f.Parcely_DBGrid, f.Stavby_DBGrid, f.Jednotky_DBGrid})
+        QVERIFY2(grid->viewport()->height() >= 3 * grid->verticalHeader()->defaultSectionSize(),
+                 qPrintable(QString::number(grid->viewport()->height())));
+    // The buttons say what they do.
+    QCOMPARE(f.Parcely_Panel->maxButton()->text(), QStringLiteral("Zvětšit"));
+    QCOMPARE(f.Parcely_Panel->normButton()->text(), QStringLiteral("Zmenšit"));
 }
 
 void TestMainWindow::listsSayWhatTheApiAloneDoesNotWatch() {
@@ -382,7 +396,8 @@ void TestMainWindow::standardDialogsSpeakCzech() {
         QStringLiteral("&Copy"),       QStringLiteral("&Paste"),         QStringLiteral("Delete"),
         QStringLiteral("Select All"),  QStringLiteral("&Yes"),           QStringLiteral("&No"),
         QStringLiteral("Cancel"),      QStringLiteral("&Open"),          QStringLiteral("Look in:"),
-        QStringLiteral("File &name:"), QStringLiteral("Files of type:"), QStringLiteral("&OK")};
+        QStringLiteral("File &name:"), QStringLiteral("Files of type:"), QStringLiteral("&OK"),
+        QStringLiteral("Folder")};
     QStringList shown;
     const auto menuTexts = [&shown](std::unique_ptr<QMenu> menu) {
         for (const QAction* action : menu->actions())
@@ -403,6 +418,11 @@ void TestMainWindow::standardDialogsSpeakCzech() {
         shown.append(label->text());
     for (const QAbstractButton* b : files.findChildren<QPushButton*>())
         shown.append(b->text());
+    // The type of a folder in its list of files.
+    QFileSystemModel folders;
+    const QModelIndex tmp = folders.index(QDir::tempPath());
+    shown.append(folders.type(tmp));
+    QCOMPARE(folders.type(tmp), QStringLiteral("Složka"));
     QVERIFY(shown.size() > 15);
     for (const QString& text : shown)
         QVERIFY2(!english.contains(text), qPrintable(text));

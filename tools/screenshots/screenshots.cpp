@@ -143,7 +143,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     installCzechTranslation();
     const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + u'/';
-    QDir().mkpath(out);
+    QDir().mkpath(out + QStringLiteral("nejmensi"));
 
     PortalSimulator simulator(demoState());
     const ApiSimulator api(demoState());
@@ -173,6 +173,12 @@ int main(int argc, char* argv[]) {
         qFatal("%s", qPrintable(messages.errors.join(u'\n')));
     QTest::qWait(300);
     save(form, out + QStringLiteral("hlavni-okno.png"));
+    // At its smallest, as on a small screen: for looking at, not for the README.
+    const QSize size = form.size();
+    form.resize(form.minimumSize());
+    QTest::qWait(300);
+    save(form, out + QStringLiteral("nejmensi/hlavni-okno.png"));
+    form.resize(size);
 
     // The editor after a record was saved: it stays current, its territory shown.
     TInsert_Form& editor = *app.Insert_Form;
@@ -189,6 +195,14 @@ int main(int argc, char* argv[]) {
         });
     if (!messages.errors.isEmpty())
         qFatal("%s", qPrintable(messages.errors.join(u'\n')));
+    // The units' page at the editor's smallest.
+    whileOpen(
+        editor, out + QStringLiteral("nejmensi/zaznamy.png"), [&] { form.Insert_Button->click(); },
+        [] { return true; },
+        [&] {
+            editor.showPage(RecordKind::Unit);
+            editor.resize(editor.minimumSize());
+        });
 
     // The history of the record of the focused list.
     form.activateWindow();
