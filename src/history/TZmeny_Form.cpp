@@ -73,7 +73,7 @@ TZmeny_Form::TZmeny_Form(TDM1& dm, UserMessages& messages, QWidget* parent)
     connect(Zmeny_DBGrid, &QAbstractItemView::doubleClicked, this,
             &TZmeny_Form::Zmeny_DBGridDblClick);
     left->addWidget(Zmeny_DBGrid, 1);
-    panel->setMinimumWidth(185);
+    panel->setMinimumWidth(dateWidth() + 100); // the whole date, and "portál" beside it
     panel->setMaximumWidth(360); // the date and the source, "portál (2. v téže sekundě)"
 
     auto* right = new QSplitter(Qt::Vertical, body);
@@ -117,6 +117,12 @@ TZmeny_Form::TZmeny_Form(TDM1& dm, UserMessages& messages, QWidget* parent)
     setDataSource(dm.ZmenyJednotek_DataSource);
 }
 
+int TZmeny_Form::dateWidth() const {
+    const QString longest =
+        Dataset::dateTimeText(QDateTime(QDate(2028, 12, 28), QTime(23, 58, 58)));
+    return Zmeny_DBGrid->fontMetrics().horizontalAdvance(longest) + 16;
+}
+
 void TZmeny_Form::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (m_shownOnce)
@@ -141,7 +147,7 @@ void TZmeny_Form::setDataSource(DatasetModel& source) {
     QItemSelectionModel* old = Zmeny_DBGrid->selectionModel();
     Zmeny_DBGrid->setModel(&source);
     delete old;
-    Zmeny_DBGrid->setColumnWidth(0, 132);
+    Zmeny_DBGrid->setColumnWidth(0, dateWidth());
     // A click or a key that makes a date current shows it: the date selected is the one read.
     Dataset& q = source.dataset();
     connect(Zmeny_DBGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

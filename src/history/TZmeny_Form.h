@@ -49,6 +49,8 @@ private:
     /// The kind whose history the list shows.
     RecordKind kind() const;
     void followCurrentRow(int row);
+    /// The date column's width: the longest date and time whole.
+    int dateWidth() const;
     void showDifferences(const Dataset& history);
 
     TDM1& m_dm;
