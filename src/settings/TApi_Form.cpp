@@ -14,11 +14,29 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
 #include <utility>
+#include <variant>
 
 namespace veritam {
+
+namespace {
+
+/// The API's answer to a key: its account, or why it refused it.
+std::variant<ApiAccount, QString> askApi(const ApiSettings& settings) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    try {
+        return ApiClient(settings).account();
+    } catch (const ApiError& e) {
+        return e.message();
+    }
+}
+
+} // namespace
 
 TApi_Form::TApi_Form(const QString& dataFolder, UserMessages& messages, QWidget* parent)
     : QDialog(parent)
@@ -137,17 +155,12 @@ void TApi_Form::Overit_ButtonClick() {
     }
     Stav_Label->setText(QStringLiteral("Ověřuji klíč…"));
     Overit_Button->setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString said;
-    try {
-        ApiClient client(settings);
-        said = QStringLiteral("Klíč je v pořádku. ") + client.account().text();
-    } catch (const ApiError& e) {
-        said = e.message();
-    }
-    QApplication::restoreOverrideCursor();
+    const std::variant<ApiAccount, QString> answer = askApi(settings);
     Overit_Button->setEnabled(true);
-    Stav_Label->setText(said);
+    Stav_Label->setText(std::holds_alternative<ApiAccount>(answer)
+                            ? QStringLiteral("Klíč je v pořádku. ") +
+                                  std::get<ApiAccount>(answer).text()
+                            : std::get<QString>(answer));
     adjustSize(); // a long answer gets its lines
 }
 
@@ -164,17 +177,9 @@ void TApi_Form::Ulozit_ButtonClick() {
     if (!key.isEmpty()) {
         ApiSettings settings = ApiSettings::load(m_dataFolder);
         settings.key = key;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        QString refused;
-        try {
-            ApiClient(settings).account();
-        } catch (const ApiError& e) {
-            refused = e.message();
-        }
-        QApplication::restoreOverrideCursor();
-        if (!refused.isEmpty()) {
-            Stav_Label->setText(refused);
-            m_messages.showError(refused + QStringLiteral(" Klíč nebyl uložen."));
+        if (const auto answer = askApi(settings); std::holds_alternative<QString>(answer)) {
+            Stav_Label->setText(std::get<QString>(answer));
+            m_messages.showError(std::get<QString>(answer) + QStringLiteral(" Klíč nebyl uložen."));
             return;
         }
     }
