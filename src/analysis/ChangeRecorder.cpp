@@ -2,10 +2,12 @@
 
 #include "analysis/Fingerprint.h"
 #include "analysis/HistoryLog.h"
+#include "analysis/Journal.h"
 #include "analysis/LogLines.h"
 #include "platform/DataFolder.h"
 #include "platform/DurableFile.h"
 #include "store/DatabaseError.h"
+#include "store/SqliteConnection.h"
 #include "store/TDM1.h"
 #include "store/WatchedRecord.h"
 
@@ -92,16 +94,29 @@ Values storedValues(const WatchedRecord& record, const Reading& reading) {
 /// commits; then `recorded` and the change-log line. When the database part fails, the
 /// transaction is rolled back and the snapshot removed, so the stored values are as before.
 void recordChange(TDM1& dm, const WatchedRecord& record, const QString& page, const Values& values,
-                  const QString& source,
+                  Journal::Entry entry,
                   const std::function<void(const QString& snapshot)>& recorded) {
     const KindTable& k = kindTable(record.kind);
     std::optional<Snapshot> snapshot;
     try {
-        snapshot.emplace(stageSnapshot(dm, record, MakeSnapshotText(page)));
+        const QByteArray content = MakeSnapshotText(page);
+        snapshot.emplace(stageSnapshot(dm, record, content));
         SqliteTransaction transaction(dm.ADOConnection);
         dm.UpdateFields(record.id, k.recordTable, values);
         dm.InsertChange(k.changeTable, k.referenceColumn, QString::number(record.id),
-                        snapshot->time, snapshot->relativePath, source);
+                        snapshot->time, snapshot->relativePath, entry.source);
+        // The change row as stored, for the journal to hold it.
+        SqliteStatement row(dm.ADOConnection,
+                            QStringLiteral("SELECT ID, datum, filename FROM %1 WHERE ID = "
+                                           "last_insert_rowid()")
+                                .arg(k.changeTable));
+        if (row.step()) {
+            entry.changeId = row.value(0).toLongLong();
+            entry.changeTime = row.value(1).toString();
+            entry.changeFile = row.value(2).toString();
+        }
+        entry.snapshotHash = Journal::sha256(content);
+        Journal::append(dm, entry);
         // Named only now: a kill before this leaves no snapshot without its change row.
         snapshot->file.publish();
         transaction.commit();
@@ -126,6 +141,22 @@ Reading wholePage(const TParseKatastr& sections) {
     Reading reading;
     reading.sections = sections;
     return reading;
+}
+
+/// The journal's entry of a check of `record`: the stored sections among `values`.
+Journal::Entry journalEntry(const WatchedRecord& record, Journal::Outcome outcome,
+                            const QString& source, const Values& values) {
+    Journal::Entry entry;
+    entry.kind = record.kind;
+    entry.recordId = record.id;
+    entry.description = LogLines::named(record);
+    entry.source = source;
+    entry.outcome = outcome;
+    for (Section s : kindTable(record.kind).compared)
+        for (const auto& [column, value] : values)
+            if (column == sectionRow(s).stored)
+                entry.values.emplace_back(column, value.toString());
+    return entry;
 }
 
 /// A check that came to its end: its time, and no failure of an earlier one.
@@ -213,19 +244,25 @@ Comparison CompareAndRecord(TDM1& dm, const WatchedRecord& record, const Reading
                 values.emplace_back(sectionRow(s).stored, storedValue(s, sections[s]));
         values.insert(values.end(), reading.alsoStored.begin(), reading.alsoStored.end());
         checkedNow(dm, values);
+        SqliteTransaction transaction(dm.ADOConnection);
         dm.UpdateFields(record.id, k.recordTable, values);
+        Journal::append(dm, journalEntry(record, Journal::Outcome::Unchanged, reading.source,
+                                         storedValues(record, reading)));
+        transaction.commit();
         return comparison;
     }
     const Values stored = storedValues(record, reading);
     values.insert(values.end(), stored.begin(), stored.end());
     checkedNow(dm, values);
-    recordChange(dm, record, page, values, reading.source, [&](const QString& snapshot) {
-        if (!recorded)
-            return;
-        Comparison told = comparison;
-        told.snapshot = snapshot;
-        recorded(told);
-    });
+    recordChange(dm, record, page, values,
+                 journalEntry(record, Journal::Outcome::Changed, reading.source, values),
+                 [&](const QString& snapshot) {
+                     if (!recorded)
+                         return;
+                     Comparison told = comparison;
+                     told.snapshot = snapshot;
+                     recorded(told);
+                 });
     return comparison;
 }
 
@@ -233,13 +270,19 @@ void StoreFirstValues(TDM1& dm, const WatchedRecord& record, const Reading& read
                       const QString& page) {
     Values values = storedValues(record, reading);
     checkedNow(dm, values);
-    recordChange(dm, record, page, values, reading.source, {});
+    recordChange(dm, record, page, values,
+                 journalEntry(record, Journal::Outcome::FirstValues, reading.source, values), {});
 }
 
 void RecordFailure(TDM1& dm, const WatchedRecord& record, const QString& cause) {
+    SqliteTransaction transaction(dm.ADOConnection);
     dm.UpdateFields(
         record.id, kindTable(record.kind).recordTable,
         {{QStringLiteral("chyba_kontroly"), cause}, {QStringLiteral("chyba_datum"), dm.now()}});
+    Journal::Entry entry = journalEntry(record, Journal::Outcome::Failed, {}, {});
+    entry.cause = cause;
+    Journal::append(dm, entry);
+    transaction.commit();
 }
 
 void StoreBaseline(TDM1& dm, const WatchedRecord& record, const TParseKatastr& sections) {

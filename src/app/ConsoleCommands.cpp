@@ -1,6 +1,7 @@
 #include "app/ConsoleCommands.h"
 
 #include "analysis/Fingerprint.h"
+#include "analysis/Journal.h"
 #include "analysis/PageIdentity.h"
 #include "analysis/ParsedPage.h"
 #include "analysis/SectionDiff.h"
@@ -24,6 +25,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -91,6 +93,10 @@ const char* const kUsage =
     "                           upozornění podle [oznameni] v nastaveni.ini;\n"
     "                           návratový kód 0 odesláno, 1 nepodařilo se (proč,\n"
     "                           vypíše)\n"
+    "  --verify                 přepočte deník kontrol a porovná s ním snímky, řádky\n"
+    "                           změn a uložené hodnoty záznamů (s --files té datové\n"
+    "                           složky); nic nemění. Návratový kód: 0 vše souhlasí,\n"
+    "                           1 něco nesouhlasí (vypíše co), 2 data nelze přečíst\n"
     "  --help                   vypíše tuto nápovědu\n"
     "  --version                vypíše verzi programu\n"
     "\n"
@@ -303,6 +309,43 @@ std::optional<QString> dataFolderOrSaid(const CommandLine& commandLine) {
     }
 }
 
+/// Recomputes the check journal and compares the data folder with it; changes nothing.
+int verify(const CommandLine& commandLine) {
+    const std::optional<QString> dataFolder = dataFolderOrSaid(commandLine);
+    if (!dataFolder)
+        return 2;
+    const QString database = *dataFolder + Schema::databaseFileName();
+    if (!QFileInfo::exists(database)) {
+        printConsoleLine(stderr,
+                         QStringLiteral("V datové složce %1 není databáze.").arg(*dataFolder));
+        return 2;
+    }
+    Journal::Verdict verdict;
+    try {
+        SqliteConnection connection;
+        connection.open(database);
+        verdict = Journal::verify(connection, *dataFolder);
+    } catch (const DatabaseError& e) {
+        printConsoleLine(stderr, QStringLiteral("Deník kontrol nelze přečíst: ") + e.message());
+        return 2;
+    }
+    const auto day = [](const QDateTime& utc) {
+        return utc.toLocalTime().toString(QStringLiteral("d. M. yyyy H:mm"));
+    };
+    printConsoleLine(stdout, verdict.entries == 0
+                                 ? QStringLiteral("Deník kontrol je prázdný.")
+                                 : QStringLiteral("Záznamů v deníku kontrol: %1, od %2 do %3.")
+                                       .arg(verdict.entries)
+                                       .arg(day(verdict.first), day(verdict.last)));
+    for (const QString& problem : verdict.problems)
+        printConsoleLine(stdout, problem);
+    printConsoleLine(
+        stdout, verdict.problems.isEmpty()
+                    ? QStringLiteral("Vše souhlasí s deníkem.")
+                    : QStringLiteral("S deníkem nesouhlasí: %1.").arg(verdict.problems.size()));
+    return verdict.problems.isEmpty() ? 0 : 1;
+}
+
 /// Reads the API key from standard input, checks it with the API and stores it.
 int apiKey(const CommandLine& commandLine) {
     const std::optional<QString> dataFolder = dataFolderOrSaid(commandLine);
@@ -381,6 +424,7 @@ constexpr Known kKnownSwitches[] = {{"autoload"},
                                     {"api-key"},
                                     {"notice-password"},
                                     {"test-notice"},
+                                    {"verify"},
                                     {"help"},
                                     {"h"},
                                     {"?"},
@@ -411,7 +455,8 @@ std::optional<int> refuseParameters(const CommandLine& commandLine) {
                                commandLine.hasSwitch(QStringLiteral("schedule")) ||
                                commandLine.hasSwitch(QStringLiteral("api-key")) ||
                                commandLine.hasSwitch(QStringLiteral("notice-password")) ||
-                               commandLine.hasSwitch(QStringLiteral("test-notice"));
+                               commandLine.hasSwitch(QStringLiteral("test-notice")) ||
+                               commandLine.hasSwitch(QStringLiteral("verify"));
     const std::optional<QString> folder = commandLine.argumentOf(QStringLiteral("files"));
     if (withoutWindow && folder && !DataFolder::folderExists(*folder)) {
         printConsoleLine(stderr, folder->isEmpty()
@@ -426,7 +471,7 @@ std::optional<int> refuseParameters(const CommandLine& commandLine) {
 
 bool wanted(const CommandLine& commandLine) {
     for (const char* name : {"help", "h", "?", "version", "import-codelists", "extract", "diff",
-                             "schedule", "api-key", "notice-password", "test-notice"}) {
+                             "schedule", "api-key", "notice-password", "test-notice", "verify"}) {
         if (commandLine.hasSwitch(QString::fromLatin1(name)))
             return true;
     }
@@ -455,6 +500,8 @@ int run(const CommandLine& commandLine) {
         return noticePassword(commandLine);
     if (commandLine.hasSwitch(QStringLiteral("test-notice")))
         return testNotice(commandLine);
+    if (commandLine.hasSwitch(QStringLiteral("verify")))
+        return verify(commandLine);
     return importCodeLists(commandLine);
 }
 

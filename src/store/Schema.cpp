@@ -168,6 +168,25 @@ CREATE TABLE kat_casti_obce (
 CREATE INDEX kat_casti_obce_kod ON kat_casti_obce (kod);
 INSERT INTO user_table (login, heslo, prihlasovat) VALUES ('prihlasovaci_jmeno', '', 0);
 PRAGMA user_version = 3;
+)SQL") + journalStatements();
+}
+
+QString journalStatements() {
+    // One row per check of a record, chained by SHA-256 (32 bytes each): a compact row.
+    return QStringLiteral(R"SQL(CREATE TABLE denik (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    cas TEXT,
+    druh INTEGER,
+    zaznam INTEGER,
+    popis TEXT,
+    zdroj TEXT,
+    vysledek TEXT,
+    hodnoty TEXT,
+    zmena INTEGER,
+    snimek BLOB,
+    predchozi BLOB,
+    otisk BLOB
+);
 )SQL");
 }
 
@@ -218,6 +237,10 @@ void upgrade(SqliteConnection& connection) {
             info.bind(1, table);
             while (info.step())
                 present.append(info.value(0).toString().toLower());
+        }
+        if (present.isEmpty() && table == QLatin1String("denik")) {
+            connection.exec(journalStatements()); // the journal came with this version
+            continue;
         }
         if (present.isEmpty())
             continue; // a table another version made, or none: left alone

@@ -16,6 +16,8 @@ QString databaseFileName();
 
 /// The statements that create every table of a new database, with its one user row.
 QString createStatements();
+/// The check journal's table ("denik"), which an upgrade adds to an older database.
+QString journalStatements();
 
 /// Brings a database an earlier version made up to this one: the columns it lacks are
 /// added, no row is lost; a stored value kept in an older form is cleared, to be read anew

@@ -73,6 +73,13 @@ void SqliteStatement::bind(int position, const QVariant& value) {
         case QMetaType::Float:
             rc = sqlite3_bind_double(m_statement, position, value.toDouble());
             break;
+        case QMetaType::QByteArray: {
+            // Bytes stay bytes (a hash), never text.
+            const QByteArray bytes = value.toByteArray();
+            rc = sqlite3_bind_blob(m_statement, position, bytes.constData(),
+                                   static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
         case QMetaType::QDateTime: {
             const QByteArray text =
                 value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
@@ -132,6 +139,9 @@ QVariant SqliteStatement::value(int column) const {
         return QVariant::fromValue<qlonglong>(sqlite3_column_int64(m_statement, column));
     case SQLITE_FLOAT:
         return sqlite3_column_double(m_statement, column);
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(m_statement, column)),
+                          sqlite3_column_bytes(m_statement, column));
     default: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
         return QString::fromUtf8(text, sqlite3_column_bytes(m_statement, column));

@@ -1,0 +1,214 @@
+#include "analysis/Journal.h"
+
+#include "platform/DurableFile.h"
+#include "store/RecordKind.h"
+#include "store/SqliteConnection.h"
+#include "store/TDM1.h"
+
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <map>
+
+namespace veritam::Journal {
+
+namespace {
+
+QString word(Outcome outcome) {
+    switch (outcome) {
+    case Outcome::FirstValues:
+        return QStringLiteral("první stav");
+    case Outcome::Unchanged:
+        return QStringLiteral("beze změny");
+    case Outcome::Changed:
+        return QStringLiteral("změna");
+    case Outcome::Failed:
+        break;
+    }
+    return QStringLiteral("nezdařilo se");
+}
+
+/// The columns of one entry as the chain covers them.
+struct Row {
+    qint64 id = 0;
+    QString time;
+    int kind = 0;
+    qint64 record = 0;
+    QString description;
+    QString source;
+    QString outcome;
+    QString values; ///< compact JSON object
+    std::optional<qint64> change;
+    QByteArray snapshot;
+    QByteArray previous;
+    QByteArray own;
+};
+
+/// The entry's hash: its columns in a fixed form, the previous entry's hash among them.
+QByteArray hashOf(const Row& r) {
+    const QJsonArray fields = {
+        r.time,
+        r.kind,
+        QString::number(r.record),
+        r.description,
+        r.source,
+        r.outcome,
+        r.values,
+        r.change ? QJsonValue(QString::number(*r.change)) : QJsonValue(),
+        QString::fromLatin1(r.snapshot.toHex()),
+        QString::fromLatin1(r.previous.toHex()),
+    };
+    return sha256(QJsonDocument(fields).toJson(QJsonDocument::Compact));
+}
+
+QByteArray lastHash(TDM1& dm) {
+    SqliteStatement last(dm.ADOConnection,
+                         QStringLiteral("SELECT otisk FROM denik ORDER BY ID DESC LIMIT 1"));
+    return last.step() ? last.value(0).toByteArray() : QByteArray();
+}
+
+} // namespace
+
+QByteArray sha256(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+void append(TDM1& dm, const Entry& entry) {
+    QJsonObject values;
+    for (const auto& [column, value] : entry.values)
+        values.insert(column, value);
+    if (!entry.cause.isEmpty())
+        values.insert(QStringLiteral("příčina"), entry.cause);
+    if (entry.changeId) {
+        values.insert(QStringLiteral("zmena.datum"), entry.changeTime);
+        values.insert(QStringLiteral("zmena.filename"), entry.changeFile);
+    }
+    Row r;
+    r.time = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+    r.kind = static_cast<int>(entry.kind);
+    r.record = entry.recordId;
+    r.description = entry.description;
+    r.source = entry.source;
+    r.outcome = word(entry.outcome);
+    r.values = QString::fromUtf8(QJsonDocument(values).toJson(QJsonDocument::Compact));
+    r.change = entry.changeId;
+    r.snapshot = entry.snapshotHash;
+    r.previous = lastHash(dm);
+    r.own = hashOf(r);
+    SqliteStatement insert(dm.ADOConnection,
+                           QStringLiteral("INSERT INTO denik (cas, druh, zaznam, popis, zdroj, "
+                                          "vysledek, hodnoty, zmena, snimek, predchozi, otisk) "
+                                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    int at = 0;
+    insert.bind(++at, r.time);
+    insert.bind(++at, r.kind);
+    insert.bind(++at, r.record);
+    insert.bind(++at, r.description);
+    insert.bind(++at, r.source);
+    insert.bind(++at, r.outcome);
+    insert.bind(++at, r.values);
+    insert.bind(++at, r.change ? QVariant(*r.change) : QVariant());
+    insert.bind(++at, r.snapshot.isEmpty() ? QVariant() : QVariant(r.snapshot));
+    insert.bind(++at, r.previous.isEmpty() ? QVariant() : QVariant(r.previous));
+    insert.bind(++at, r.own);
+    insert.run();
+}
+
+Verdict verify(SqliteConnection& connection, const QString& dataFolder) {
+    Verdict verdict;
+    SqliteStatement rows(connection,
+                         QStringLiteral("SELECT ID, cas, druh, zaznam, popis, zdroj, vysledek, "
+                                        "hodnoty, zmena, snimek, predchozi, otisk FROM denik "
+                                        "ORDER BY ID"));
+    QByteArray previous;
+    // The latest value of each stored column, by record.
+    std::map<std::pair<int, qint64>, std::map<QString, QString>> latest;
+    while (rows.step()) {
+        Row r;
+        r.id = rows.value(0).toLongLong();
+        r.time = rows.value(1).toString();
+        r.kind = rows.value(2).toInt();
+        r.record = rows.value(3).toLongLong();
+        r.description = rows.value(4).toString();
+        r.source = rows.value(5).toString();
+        r.outcome = rows.value(6).toString();
+        r.values = rows.value(7).toString();
+        if (!rows.value(8).isNull())
+            r.change = rows.value(8).toLongLong();
+        r.snapshot = rows.value(9).toByteArray();
+        r.previous = rows.value(10).toByteArray();
+        r.own = rows.value(11).toByteArray();
+        ++verdict.entries;
+        const QDateTime time = QDateTime::fromString(r.time, Qt::ISODate);
+        if (!verdict.first.isValid())
+            verdict.first = time;
+        verdict.last = time;
+        const QString named =
+            QStringLiteral("Záznam deníku č. %1 (%2, %3)")
+                .arg(r.id)
+                .arg(time.toLocalTime().toString(QStringLiteral("d. M. yyyy H:mm:ss")),
+                     r.description);
+        if (r.previous != previous)
+            verdict.problems.append(named + QStringLiteral(": nenavazuje na předchozí záznam "
+                                                           "(záznam před ním chybí nebo byl "
+                                                           "přesunut)."));
+        if (hashOf(r) != r.own)
+            verdict.problems.append(named + QStringLiteral(": byl dodatečně změněn."));
+        previous = r.own;
+
+        const QJsonObject values = QJsonDocument::fromJson(r.values.toUtf8()).object();
+        auto& columns = latest[{r.kind, r.record}];
+        for (auto it = values.begin(); it != values.end(); ++it)
+            if (!it.key().contains(u'.') && it.key() != QLatin1String("příčina"))
+                columns[it.key()] = it.value().toString();
+        if (!r.change)
+            continue;
+        const KindTable& k = kindTable(static_cast<RecordKind>(r.kind));
+        SqliteStatement change(
+            connection,
+            QStringLiteral("SELECT datum, filename FROM %1 WHERE ID = ?").arg(k.changeTable));
+        change.bind(1, *r.change);
+        if (!change.step()) {
+            verdict.problems.append(named +
+                                    QStringLiteral(": řádek změny č. %1 chybí.").arg(*r.change));
+            continue;
+        }
+        const QString file = change.value(1).toString();
+        if (change.value(0).toString() != values.value(QStringLiteral("zmena.datum")).toString() ||
+            file != values.value(QStringLiteral("zmena.filename")).toString())
+            verdict.problems.append(named + QStringLiteral(": řádek změny č. %1 byl změněn (datum "
+                                                           "nebo soubor snímku).")
+                                                .arg(*r.change));
+        try {
+            if (sha256(DurableFile::read(dataFolder + file)) != r.snapshot)
+                verdict.problems.append(named +
+                                        QStringLiteral(": snímek %1 byl změněn.").arg(file));
+        } catch (const FileError&) {
+            verdict.problems.append(named + QStringLiteral(": snímek %1 chybí.").arg(file));
+        }
+    }
+    // What each record holds now is what its last check wrote.
+    for (const auto& [key, columns] : latest) {
+        const KindTable& k = kindTable(static_cast<RecordKind>(key.first));
+        SqliteStatement record(connection,
+                               QStringLiteral("SELECT * FROM %1 WHERE ID = ?").arg(k.recordTable));
+        record.bind(1, key.second);
+        if (!record.step())
+            continue; // deleted since
+        std::map<QString, QString> stored;
+        for (int c = 0; c < record.columnCount(); ++c)
+            stored[record.columnName(c)] = record.value(c).toString();
+        for (const auto& [column, value] : columns)
+            if (const auto it = stored.find(column); it != stored.end() && it->second != value)
+                verdict.problems.append(QStringLiteral("Záznam %1 č. %2: uložená hodnota %3 "
+                                                       "neodpovídá deníku.")
+                                            .arg(k.recordTable)
+                                            .arg(key.second)
+                                            .arg(column));
+    }
+    return verdict;
+}
+
+} // namespace veritam::Journal

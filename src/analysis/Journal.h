@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace veritam {
+
+class SqliteConnection;
+class TDM1;
+enum class RecordKind;
+
+/// The check journal ("denik"): one entry for every check of a record, whatever it came to,
+/// written in the transaction of the check's values, each holding the SHA-256 of the entry
+/// before it. An entry edited, removed or moved, a change row or a stored value edited, a
+/// snapshot's bytes changed: verify() names it.
+namespace Journal {
+
+/// What a check came to, as the entry says it.
+enum class Outcome { FirstValues, Unchanged, Changed, Failed };
+
+struct Entry {
+    RecordKind kind;
+    int recordId = 0;
+    QString description; ///< "parcela 345/6 Louka"
+    QString source;      ///< "portál", "API"
+    Outcome outcome = Outcome::Unchanged;
+    /// The record's columns the check wrote: the stored sections, fingerprints or values.
+    std::vector<std::pair<QString, QString>> values;
+    QString cause; ///< of a failure
+    /// The change row the check wrote, its time and snapshot (with the SHA-256 of its bytes).
+    std::optional<qint64> changeId;
+    QString changeTime;
+    QString changeFile;
+    QByteArray snapshotHash;
+};
+
+/// Appends the entry; the caller holds the transaction. Throws the database's error.
+void append(TDM1& dm, const Entry& entry);
+
+/// SHA-256 of the bytes, as the journal keeps it.
+QByteArray sha256(const QByteArray& bytes);
+
+struct Verdict {
+    int entries = 0;
+    QDateTime first; ///< UTC
+    QDateTime last;
+    /// What does not agree, a sentence each; empty when everything does.
+    QStringList problems;
+};
+
+/// Recomputes the chain, every snapshot's SHA-256 (under `dataFolder`), and compares the
+/// change rows and the records' stored values with the entries. Changes nothing. Throws the
+/// database's error.
+Verdict verify(SqliteConnection& connection, const QString& dataFolder);
+
+} // namespace Journal
+} // namespace veritam
