@@ -2,7 +2,7 @@
 
 #include "analysis/Fingerprint.h"
 #include "analysis/HistoryLog.h"
-#include "analysis/Journal.h"
+#include "store/Journal.h"
 #include "analysis/LogLines.h"
 #include "platform/DataFolder.h"
 #include "platform/DurableFile.h"

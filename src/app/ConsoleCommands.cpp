@@ -1,7 +1,7 @@
 #include "app/ConsoleCommands.h"
 
 #include "analysis/Fingerprint.h"
-#include "analysis/Journal.h"
+#include "store/Journal.h"
 #include "analysis/PageIdentity.h"
 #include "analysis/ParsedPage.h"
 #include "analysis/SectionDiff.h"

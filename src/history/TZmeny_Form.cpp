@@ -8,7 +8,9 @@
 #include "store/DatabaseError.h"
 #include "store/Dataset.h"
 #include "store/DatasetModel.h"
+#include "store/Journal.h"
 #include "store/RecordKind.h"
+#include "store/SqliteConnection.h"
 #include "store/TDM1.h"
 
 #include <QEvent>
@@ -207,8 +209,12 @@ void TZmeny_Form::Odstranit1Click() {
     const QString id = history.text(QStringLiteral("ID"));
     const QString table = kindTable(k).changeTable;
     try {
-        // The row first: a row that stays must keep its snapshot.
+        // The row first: a row that stays must keep its snapshot. The journal says it went.
+        SqliteTransaction transaction(m_dm.ADOConnection);
         m_dm.ExecuteStatement(QStringLiteral("DELETE FROM %1 WHERE %1.ID = %2").arg(table, id));
+        Journal::appendDeletion(m_dm, k, history.integer(kindTable(k).referenceColumn),
+                                id.toLongLong());
+        transaction.commit();
         if (!file.isEmpty())
             QFile::remove(m_dm.dataFolder() + file);
     } catch (const DatabaseError& e) {

@@ -3,6 +3,7 @@
 #include "platform/DataFolder.h"
 #include "platform/UserMessages.h"
 #include "store/DatabaseError.h"
+#include "store/Journal.h"
 #include "store/RecordEditorPort.h"
 #include "store/TDM1.h"
 
@@ -110,6 +111,7 @@ void RecordRules::deleteWithCascade(Dataset& q, RecordKind kind) {
         }
         m_dm.ExecuteStatement(QStringLiteral("DELETE FROM ") + t.recordTable +
                               QStringLiteral(" WHERE ID = ") + id);
+        Journal::appendDeletion(m_dm, kind, id.toInt(), std::nullopt);
         transaction->commit();
     }
     DataFolder::removeRecursively(m_dm.dataFolder() + t.snapshotFolder + id);

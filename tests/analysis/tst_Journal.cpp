@@ -3,6 +3,8 @@
 #include "TestSupport.h"
 
 #include "analysis/ChangeRecorder.h"
+#include "store/DatabaseError.h"
+#include "store/Dataset.h"
 #include "store/WatchedRecord.h"
 
 #include <QDir>
@@ -82,6 +84,7 @@ private slots:
     void everyCheckIsChained();
     void whatWasAlteredIsNamed_data();
     void whatWasAlteredIsNamed();
+    void aDeletedRecordIsSaidNotRewritten();
 };
 
 void TestJournal::everyCheckIsChained() {
@@ -150,6 +153,23 @@ void TestJournal::whatWasAlteredIsNamed() {
     const auto verified = f.verify();
     QCOMPARE(verified.exitCode, 1);
     QVERIFY2(verified.out.contains(named), qPrintable(verified.out));
+}
+
+void TestJournal::aDeletedRecordIsSaidNotRewritten() {
+    CheckedFolder f;
+    Dataset& parcels = f.dm.Parcely_Query;
+    f.refresh(parcels);
+    QVERIFY(parcels.locate(QStringLiteral("ID"), 1));
+    try {
+        parcels.deleteRecord(); // the record's rules delete its changes and snapshots too
+    } catch (const SilentAbort&) {
+    }
+    QCOMPARE(f.scalar(QStringLiteral("SELECT COUNT(*) FROM parcely")).toInt(), 0);
+    QCOMPARE(f.scalar(QStringLiteral("SELECT COUNT(*) FROM denik")).toInt(), 7);
+    QCOMPARE(f.scalar(QStringLiteral("SELECT vysledek FROM denik WHERE ID = 7")).toString(),
+             QStringLiteral("smazán záznam"));
+    const auto verified = f.verify();
+    QVERIFY2(verified.exitCode == 0, qPrintable(verified.out));
 }
 
 QTEST_GUILESS_MAIN(TestJournal)

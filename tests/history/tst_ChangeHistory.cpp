@@ -210,6 +210,12 @@ void TestChangeHistory::deletionAsksAndKeepsWhatIsShown() {
     QCOMPARE(m_form->WebBrowser1->shownPath(), file); // still shown
     QCOMPARE(m_store->scalar(QStringLiteral("SELECT COUNT(*) FROM zmeny_staveb")).toInt(), 0);
     QCOMPARE(m_store->scalar(QStringLiteral("SELECT COUNT(*) FROM stavby")).toInt(), 2);
+    // The check journal is not rewritten: it says what went.
+    QCOMPARE(m_store
+                 ->scalar(QStringLiteral("SELECT vysledek || ' ' || zaznam FROM denik ORDER BY "
+                                         "ID DESC LIMIT 1"))
+                 .toString(),
+             QStringLiteral("smazána změna %1").arg(one));
 }
 
 void TestChangeHistory::snapshotReachesNothingOutside() {

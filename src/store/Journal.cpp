@@ -1,4 +1,4 @@
-#include "analysis/Journal.h"
+#include "store/Journal.h"
 
 #include "platform/DurableFile.h"
 #include "store/RecordKind.h"
@@ -11,10 +11,14 @@
 #include <QJsonObject>
 
 #include <map>
+#include <set>
 
 namespace veritam::Journal {
 
 namespace {
+
+const QString kChangeDeleted = QStringLiteral("smazána změna");
+const QString kRecordDeleted = QStringLiteral("smazán záznam");
 
 QString word(Outcome outcome) {
     switch (outcome) {
@@ -25,9 +29,13 @@ QString word(Outcome outcome) {
     case Outcome::Changed:
         return QStringLiteral("změna");
     case Outcome::Failed:
+        return QStringLiteral("nezdařilo se");
+    case Outcome::ChangeDeleted:
+        return kChangeDeleted;
+    case Outcome::RecordDeleted:
         break;
     }
-    return QStringLiteral("nezdařilo se");
+    return kRecordDeleted;
 }
 
 /// The columns of one entry as the chain covers them.
@@ -116,8 +124,40 @@ void append(TDM1& dm, const Entry& entry) {
     insert.run();
 }
 
+void appendDeletion(TDM1& dm, RecordKind kind, int recordId, std::optional<qint64> changeId) {
+    Entry entry;
+    entry.kind = kind;
+    entry.recordId = recordId;
+    entry.description = QStringLiteral("%1 č. %2").arg(kindTable(kind).recordTable).arg(recordId);
+    entry.outcome = changeId ? Outcome::ChangeDeleted : Outcome::RecordDeleted;
+    if (changeId)
+        entry.values.emplace_back(QStringLiteral("smazana.zmena"), QString::number(*changeId));
+    append(dm, entry);
+}
+
 Verdict verify(SqliteConnection& connection, const QString& dataFolder) {
     Verdict verdict;
+    // What the user deleted: its change rows and snapshots are gone by right.
+    std::set<std::pair<int, qint64>> deletedRecords;
+    std::set<std::pair<int, qint64>> deletedChanges;
+    {
+        SqliteStatement deletions(connection,
+                                  QStringLiteral("SELECT druh, zaznam, vysledek, hodnoty FROM "
+                                                 "denik WHERE vysledek IN (?, ?)"));
+        deletions.bind(1, kChangeDeleted);
+        deletions.bind(2, kRecordDeleted);
+        while (deletions.step()) {
+            const int kind = deletions.value(0).toInt();
+            if (deletions.value(2).toString() == kRecordDeleted) {
+                deletedRecords.insert({kind, deletions.value(1).toLongLong()});
+                continue;
+            }
+            const QJsonObject values =
+                QJsonDocument::fromJson(deletions.value(3).toString().toUtf8()).object();
+            deletedChanges.insert(
+                {kind, values.value(QStringLiteral("smazana.zmena")).toString().toLongLong()});
+        }
+    }
     SqliteStatement rows(connection,
                          QStringLiteral("SELECT ID, cas, druh, zaznam, popis, zdroj, vysledek, "
                                         "hodnoty, zmena, snimek, predchozi, otisk FROM denik "
@@ -163,7 +203,8 @@ Verdict verify(SqliteConnection& connection, const QString& dataFolder) {
         for (auto it = values.begin(); it != values.end(); ++it)
             if (!it.key().contains(u'.') && it.key() != QLatin1String("příčina"))
                 columns[it.key()] = it.value().toString();
-        if (!r.change)
+        if (!r.change || deletedRecords.contains({r.kind, r.record}) ||
+            deletedChanges.contains({r.kind, *r.change}))
             continue;
         const KindTable& k = kindTable(static_cast<RecordKind>(r.kind));
         SqliteStatement change(

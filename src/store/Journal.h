@@ -21,8 +21,8 @@ enum class RecordKind;
 /// snapshot's bytes changed: verify() names it.
 namespace Journal {
 
-/// What a check came to, as the entry says it.
-enum class Outcome { FirstValues, Unchanged, Changed, Failed };
+/// What a check came to, as the entry says it; or what the user deleted.
+enum class Outcome { FirstValues, Unchanged, Changed, Failed, ChangeDeleted, RecordDeleted };
 
 struct Entry {
     RecordKind kind;
@@ -42,6 +42,9 @@ struct Entry {
 
 /// Appends the entry; the caller holds the transaction. Throws the database's error.
 void append(TDM1& dm, const Entry& entry);
+/// The user deleted change row `changeId` of the kind's record, or (none) the record with
+/// all its changes: said in the chain, which is never rewritten. In the caller's transaction.
+void appendDeletion(TDM1& dm, RecordKind kind, int recordId, std::optional<qint64> changeId);
 
 /// SHA-256 of the bytes, as the journal keeps it.
 QByteArray sha256(const QByteArray& bytes);
