@@ -22,6 +22,7 @@
 #include "settings/TOznameni_Form.h"
 #include "settings/TUpozorneni_Form.h"
 #include "store/DatabaseError.h"
+#include "store/Journal.h"
 #include "store/TDM1.h"
 
 #include <QTimer>
@@ -86,6 +87,9 @@ void Application::createDataModule() {
             FirstStart::prepareDataFolder(m_settings.DataFolder);
         DM1->DataModuleCreate(m_settings.DataFolder);
         sweepLeftovers(*DM1);
+        if (DM1->ADOConnection.isOpen())
+            if (const QString opened = Journal::openChain(*DM1); !opened.isEmpty())
+                Main_Form->addLogLine(opened);
         moveSecretsIntoStore(m_settings.DataFolder);
     } catch (const DatabaseError& e) {
         m_messages.showError(e.message());

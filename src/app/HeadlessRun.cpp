@@ -12,6 +12,7 @@
 #include "portal/BrowserSession.h"
 #include "portal/TBrowser_Form.h"
 #include "store/DatabaseError.h"
+#include "store/Journal.h"
 #include "store/RecordEditorPort.h"
 #include "store/TDM1.h"
 
@@ -92,6 +93,13 @@ int runHeadless(const CommandLine& commandLine) {
         return 2;
     }
     sweepLeftovers(dm);
+    try {
+        if (const QString opened = Journal::openChain(dm); !opened.isEmpty())
+            printConsoleLine(stdout, opened);
+    } catch (const DatabaseError& e) {
+        messages.showError(e.message());
+        return 4;
+    }
     try {
         moveSecretsIntoStore(settings.DataFolder);
     } catch (const IniWriteError& e) {

@@ -2,6 +2,7 @@
 
 #include "platform/DurableFile.h"
 #include "store/RecordKind.h"
+#include "store/SectionTable.h"
 #include "store/SqliteConnection.h"
 #include "store/TDM1.h"
 
@@ -33,9 +34,13 @@ QString word(Outcome outcome) {
     case Outcome::ChangeDeleted:
         return kChangeDeleted;
     case Outcome::RecordDeleted:
+        return kRecordDeleted;
+    case Outcome::EarlierChange:
+        return QStringLiteral("dřívější změna");
+    case Outcome::StartingState:
         break;
     }
-    return kRecordDeleted;
+    return QStringLiteral("výchozí stav");
 }
 
 /// The columns of one entry as the chain covers them.
@@ -135,6 +140,67 @@ void appendDeletion(TDM1& dm, RecordKind kind, int recordId, std::optional<qint6
     append(dm, entry);
 }
 
+QString openChain(TDM1& dm) {
+    if (!lastHash(dm).isEmpty())
+        return {};
+    SqliteTransaction transaction(dm.ADOConnection);
+    int changes = 0;
+    int records = 0;
+    for (RecordKind kind : kAllRecordKinds) {
+        const KindTable& k = kindTable(kind);
+        SqliteStatement rows(dm.ADOConnection,
+                             QStringLiteral("SELECT ID, %1, datum, filename FROM %2 ORDER BY "
+                                            "datum, ID")
+                                 .arg(k.referenceColumn, k.changeTable));
+        while (rows.step()) {
+            Entry entry;
+            entry.kind = kind;
+            entry.recordId = rows.value(1).toInt();
+            entry.description = QStringLiteral("%1 č. %2").arg(k.recordTable).arg(entry.recordId);
+            entry.outcome = Outcome::EarlierChange;
+            entry.changeId = rows.value(0).toLongLong();
+            entry.changeTime = rows.value(2).toString();
+            entry.changeFile = rows.value(3).toString();
+            // A snapshot gone already is kept without its hash: nothing to prove of it.
+            try {
+                entry.snapshotHash = sha256(DurableFile::read(dm.dataFolder() + entry.changeFile));
+            } catch (const FileError&) {
+            }
+            append(dm, entry);
+            ++changes;
+        }
+    }
+    for (RecordKind kind : kAllRecordKinds) {
+        const KindTable& k = kindTable(kind);
+        SqliteStatement rows(dm.ADOConnection,
+                             QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(k.recordTable));
+        while (rows.step()) {
+            Entry entry;
+            entry.kind = kind;
+            entry.outcome = Outcome::StartingState;
+            for (int c = 0; c < rows.columnCount(); ++c) {
+                const QString column = rows.columnName(c);
+                if (column == QLatin1String("ID"))
+                    entry.recordId = rows.value(c).toInt();
+                for (Section s : k.compared)
+                    if (column == sectionRow(s).stored && !rows.value(c).isNull())
+                        entry.values.emplace_back(column, rows.value(c).toString());
+            }
+            if (entry.values.empty())
+                continue; // never checked: it enters the chain at its first check
+            entry.description = QStringLiteral("%1 č. %2").arg(k.recordTable).arg(entry.recordId);
+            append(dm, entry);
+            ++records;
+        }
+    }
+    transaction.commit();
+    if (changes + records == 0)
+        return {};
+    return QStringLiteral("Deník kontrol založen: výchozí stav záznamů %1 a dřívějších změn %2.")
+        .arg(records)
+        .arg(changes);
+}
+
 Verdict verify(SqliteConnection& connection, const QString& dataFolder) {
     Verdict verdict;
     // What the user deleted: its change rows and snapshots are gone by right.
@@ -222,6 +288,8 @@ Verdict verify(SqliteConnection& connection, const QString& dataFolder) {
             verdict.problems.append(named + QStringLiteral(": řádek změny č. %1 byl změněn (datum "
                                                            "nebo soubor snímku).")
                                                 .arg(*r.change));
+        if (r.snapshot.isEmpty())
+            continue; // gone before the journal began
         try {
             if (sha256(DurableFile::read(dataFolder + file)) != r.snapshot)
                 verdict.problems.append(named +

@@ -22,7 +22,16 @@ enum class RecordKind;
 namespace Journal {
 
 /// What a check came to, as the entry says it; or what the user deleted.
-enum class Outcome { FirstValues, Unchanged, Changed, Failed, ChangeDeleted, RecordDeleted };
+enum class Outcome {
+    FirstValues,
+    Unchanged,
+    Changed,
+    Failed,
+    ChangeDeleted,
+    RecordDeleted,
+    EarlierChange, ///< a change recorded before the journal was kept
+    StartingState, ///< a record's stored values when the journal began
+};
 
 struct Entry {
     RecordKind kind;
@@ -48,6 +57,12 @@ void appendDeletion(TDM1& dm, RecordKind kind, int recordId, std::optional<qint6
 
 /// SHA-256 of the bytes, as the journal keeps it.
 QByteArray sha256(const QByteArray& bytes);
+
+/// A data folder of a version without the journal: the chain is opened with an entry per
+/// existing change row (its snapshot's SHA-256) and then one per record with its stored
+/// values, the state it starts from. Returns the sentence that says so; empty when the chain
+/// was open already or there is nothing to start from. Throws the database's error.
+QString openChain(TDM1& dm);
 
 struct Verdict {
     int entries = 0;

@@ -5,6 +5,7 @@
 #include "analysis/ChangeRecorder.h"
 #include "store/DatabaseError.h"
 #include "store/Dataset.h"
+#include "store/Journal.h"
 #include "store/WatchedRecord.h"
 
 #include <QDir>
@@ -85,6 +86,7 @@ private slots:
     void whatWasAlteredIsNamed_data();
     void whatWasAlteredIsNamed();
     void aDeletedRecordIsSaidNotRewritten();
+    void anEarlierVersionsFolderOpensTheChain();
 };
 
 void TestJournal::everyCheckIsChained() {
@@ -170,6 +172,20 @@ void TestJournal::aDeletedRecordIsSaidNotRewritten() {
              QStringLiteral("smazán záznam"));
     const auto verified = f.verify();
     QVERIFY2(verified.exitCode == 0, qPrintable(verified.out));
+}
+
+void TestJournal::anEarlierVersionsFolderOpensTheChain() {
+    CheckedFolder f;
+    f.exec(QStringLiteral("DELETE FROM denik")); // as a version without the journal left it
+    QCOMPARE(Journal::openChain(f.dm),
+             QStringLiteral("Deník kontrol založen: výchozí stav záznamů 2 a dřívějších změn 4."));
+    QCOMPARE(Journal::openChain(f.dm), QString()); // once
+    QCOMPARE(f.scalar(QStringLiteral("SELECT group_concat(vysledek, '|') FROM denik")).toString(),
+             QStringLiteral("dřívější změna|dřívější změna|dřívější změna|dřívější změna|výchozí "
+                            "stav|výchozí stav"));
+    QCOMPARE(f.verify().exitCode, 0);
+    QVERIFY(QFile::remove(f.snapshot(0)));
+    QCOMPARE(f.verify().exitCode, 1);
 }
 
 QTEST_GUILESS_MAIN(TestJournal)
