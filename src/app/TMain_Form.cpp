@@ -25,6 +25,7 @@
 #include "settings/TUpozorneni_Form.h"
 #include "store/DatabaseError.h"
 #include "store/DatasetModel.h"
+#include "store/Journal.h"
 #include "store/TDM1.h"
 #include "store/WatchedRecord.h"
 
@@ -247,6 +248,7 @@ void TMain_Form::buildMenu() {
         centreOver(m_parts->notices);
         m_parts->notices.exec();
     });
+    settings->addAction(QStringLiteral("Ověřit záznamy…"), this, &TMain_Form::verifyJournal);
     menuBar()->addAction(QStringLiteral("Upozornění !!!"), this, [this] {
         if (!m_parts)
             return;
@@ -346,6 +348,43 @@ std::optional<RecordKind> TMain_Form::focusedKind() const {
         if (panelOf(kind) && panelOf(kind)->grid()->hasFocus())
             return kind;
     return std::nullopt;
+}
+
+void TMain_Form::verifyJournal() {
+    if (!m_parts)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Journal::Verdict verdict;
+    QString failed;
+    try {
+        verdict = Journal::verify(m_parts->dm.ADOConnection, m_parts->dm.dataFolder());
+    } catch (const DatabaseError& e) {
+        failed = e.message();
+    }
+    QApplication::restoreOverrideCursor();
+    if (!failed.isEmpty()) {
+        m_messages.showError(QStringLiteral("Deník kontrol nelze přečíst: ") + failed);
+        return;
+    }
+    const auto day = [](const QDateTime& utc) {
+        return utc.toLocalTime().toString(QStringLiteral("d. M. yyyy H:mm"));
+    };
+    QString text = verdict.entries == 0
+                       ? QStringLiteral("Deník kontrol je prázdný.")
+                       : QStringLiteral("Záznamů v deníku kontrol: %1, od %2 do %3.")
+                             .arg(verdict.entries)
+                             .arg(day(verdict.first), day(verdict.last));
+    text += QStringLiteral("\n\n") + (verdict.problems.isEmpty()
+                                          ? QStringLiteral("Vše souhlasí s deníkem: snímky, "
+                                                           "řádky změn i uložené hodnoty.")
+                                          : QStringLiteral("S deníkem nesouhlasí: %1 (viz "
+                                                           "podrobnosti).")
+                                                .arg(verdict.problems.size()));
+    QMessageBox box(verdict.problems.isEmpty() ? QMessageBox::Information : QMessageBox::Warning,
+                    QStringLiteral("Ověření záznamů"), text, QMessageBox::Ok, this);
+    if (!verdict.problems.isEmpty())
+        box.setDetailedText(verdict.problems.join(u'\n'));
+    box.exec();
 }
 
 void TMain_Form::nameSingleCheckRecord() {

@@ -135,6 +135,8 @@ protected:
 private:
     /// The single check's button names the record it will check.
     void nameSingleCheckRecord();
+    /// "Ověřit záznamy…": the check journal against the data, the result in a window.
+    void verifyJournal();
     void FormCreate(const CommandLine& commandLine);
     void FormShow();
     void buildLayout();

@@ -134,6 +134,7 @@ private slots:
     void fieldsThatCannotBeEditedLookSo();
     void singleCheckNamesItsRecord();
     void failedCheckIsMarkedInTheList();
+    void journalIsVerifiedFromTheMenu();
     void secondaryWindowsOpenCentred_data();
     void secondaryWindowsOpenCentred();
 };
@@ -479,6 +480,31 @@ void TestMainWindow::failedCheckIsMarkedInTheList() {
     const QImage image = w.grid().viewport()->grab().toImage();
     const QRect r = w.grid().visualRect(w.cell(failed, "posledni_kontrola"));
     QCOMPARE(QColor(image.pixel(r.right() - 2, r.top() + 2)).rgb(), qRgb(200, 0, 0));
+}
+
+void TestMainWindow::journalIsVerifiedFromTheMenu() {
+    Window w; // its change row opened the journal at the start
+    QAction* verify = w.menuItem(QStringLiteral("Ověřit záznamy…"));
+    QVERIFY(verify);
+    const auto shown = [&] {
+        QString text;
+        QString details;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                text = box->text();
+                details = box->detailedText();
+                box->accept();
+            }
+        });
+        verify->trigger();
+        return text + u'|' + details;
+    };
+    QVERIFY2(shown().contains(QStringLiteral("Vše souhlasí s deníkem")), qPrintable(shown()));
+    w.app->DM1->ExecuteStatement(QStringLiteral("UPDATE zmeny_parcel SET filename = 'jiny.html'"));
+    const QString altered = shown();
+    QVERIFY2(altered.contains(QStringLiteral("S deníkem nesouhlasí: 1")) &&
+                 altered.contains(QStringLiteral("řádek změny č. 1 byl změněn")),
+             qPrintable(altered));
 }
 
 void TestMainWindow::secondaryWindowsOpenCentred_data() {
