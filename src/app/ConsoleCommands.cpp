@@ -1,7 +1,6 @@
 #include "app/ConsoleCommands.h"
 
 #include "analysis/Fingerprint.h"
-#include "store/Journal.h"
 #include "analysis/PageIdentity.h"
 #include "analysis/ParsedPage.h"
 #include "analysis/SectionDiff.h"
@@ -11,6 +10,7 @@
 #include "app/GuiMessages.h"
 #include "app/ProcessSettings.h"
 #include "app/SingleInstance.h"
+#include "history/CheckReport.h"
 #include "notice/NoticeSettings.h"
 #include "notice/RunNotice.h"
 #include "platform/DataFolder.h"
@@ -20,8 +20,12 @@
 #include "settings/DailySchedule.h"
 #include "store/CodeListImporter.h"
 #include "store/DatabaseError.h"
+#include "store/Journal.h"
+#include "store/RecordEditorPort.h"
+#include "store/RecordKind.h"
 #include "store/Schema.h"
 #include "store/SqliteConnection.h"
+#include "store/TDM1.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -97,6 +101,10 @@ const char* const kUsage =
     "                           změn a uložené hodnoty záznamů (s --files té datové\n"
     "                           složky); nic nemění. Návratový kód: 0 vše souhlasí,\n"
     "                           1 něco nesouhlasí (vypíše co), 2 data nelze přečíst\n"
+    "  --report DRUH ID --out SOUBOR.pdf [--od DEN] [--do DEN]\n"
+    "                           uloží protokol kontrol záznamu (DRUH parcela, stavba\n"
+    "                           nebo jednotka, ID jako ve složce parcela-id-ID) jako PDF;\n"
+    "                           návratový kód 0 uloženo, 1 záznam není, 2 nelze zapsat\n"
     "  --help                   vypíše tuto nápovědu\n"
     "  --version                vypíše verzi programu\n"
     "\n"
@@ -346,6 +354,72 @@ int verify(const CommandLine& commandLine) {
     return verdict.problems.isEmpty() ? 0 : 1;
 }
 
+/// A day as the user writes it: "13. 12. 2026", "13.12.2026" or "2026-12-13".
+QDate dayOf(const QString& text) {
+    QString bare = text;
+    bare.remove(u' ');
+    for (const char* format : {"d.M.yyyy", "yyyy-MM-dd"})
+        if (const QDate day = QDate::fromString(bare, QString::fromLatin1(format)); day.isValid())
+            return day;
+    return {};
+}
+
+} // namespace
+
+int report(const CommandLine& commandLine) {
+    const QStringList what =
+        commandLine.argumentsOf(QStringLiteral("report"), 2).value_or(QStringList());
+    const QString out = commandLine.argumentOf(QStringLiteral("out")).value_or(QString());
+    const std::optional<RecordKind> kind =
+        what.value(0) == QLatin1String("parcela")    ? std::optional(RecordKind::Parcel)
+        : what.value(0) == QLatin1String("stavba")   ? std::optional(RecordKind::Building)
+        : what.value(0) == QLatin1String("jednotka") ? std::optional(RecordKind::Unit)
+                                                     : std::nullopt;
+    bool number = false;
+    const int id = what.value(1).toInt(&number);
+    CheckReport::Period period;
+    const std::optional<QString> from = commandLine.argumentOf(QStringLiteral("od"));
+    const std::optional<QString> to = commandLine.argumentOf(QStringLiteral("do"));
+    if (from)
+        period.from = dayOf(*from);
+    if (to)
+        period.to = dayOf(*to);
+    if (!kind || !number || out.isEmpty() || (from && !period.from.isValid()) ||
+        (to && !period.to.isValid())) {
+        printConsoleLine(stderr, QStringLiteral("Použití: --report parcela|stavba|jednotka ID "
+                                                "--out SOUBOR.pdf [--od DEN] [--do DEN], den "
+                                                "jako 13. 12. 2026"));
+        return 2;
+    }
+    const std::optional<QString> dataFolder = dataFolderOrSaid(commandLine);
+    if (!dataFolder)
+        return 2;
+    ConsoleMessages messages;
+    NoRecordEditor editor;
+    TDM1 dm(messages, editor);
+    try {
+        dm.DataModuleCreate(*dataFolder);
+        if (!dm.ADOConnection.isOpen())
+            return 2;
+        if (!CheckReport::writePdf(dm, *kind, id, period, out)) {
+            printConsoleLine(
+                stderr,
+                QStringLiteral("Záznam %1 č. %2 v datové složce není.").arg(what.value(0)).arg(id));
+            return 1;
+        }
+    } catch (const FileError& e) {
+        printConsoleLine(stderr, e.message());
+        return 2;
+    } catch (const DatabaseError& e) {
+        printConsoleLine(stderr, e.message());
+        return 2;
+    }
+    printConsoleLine(stdout, QStringLiteral("Protokol uložen do %1.").arg(out));
+    return 0;
+}
+
+namespace {
+
 /// Reads the API key from standard input, checks it with the API and stores it.
 int apiKey(const CommandLine& commandLine) {
     const std::optional<QString> dataFolder = dataFolderOrSaid(commandLine);
@@ -425,6 +499,10 @@ constexpr Known kKnownSwitches[] = {{"autoload"},
                                     {"notice-password"},
                                     {"test-notice"},
                                     {"verify"},
+                                    {"report", Known::Two},
+                                    {"out", Known::One},
+                                    {"od", Known::One},
+                                    {"do", Known::One},
                                     {"help"},
                                     {"h"},
                                     {"?"},
@@ -456,7 +534,8 @@ std::optional<int> refuseParameters(const CommandLine& commandLine) {
                                commandLine.hasSwitch(QStringLiteral("api-key")) ||
                                commandLine.hasSwitch(QStringLiteral("notice-password")) ||
                                commandLine.hasSwitch(QStringLiteral("test-notice")) ||
-                               commandLine.hasSwitch(QStringLiteral("verify"));
+                               commandLine.hasSwitch(QStringLiteral("verify")) ||
+                               commandLine.hasSwitch(QStringLiteral("report"));
     const std::optional<QString> folder = commandLine.argumentOf(QStringLiteral("files"));
     if (withoutWindow && folder && !DataFolder::folderExists(*folder)) {
         printConsoleLine(stderr, folder->isEmpty()

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QTimer>
 
@@ -27,6 +28,11 @@ int main(int argc, char* argv[]) {
     if (const auto refused = veritam::ConsoleCommands::refuseParameters(commandLine))
         return *refused;
 
+    if (commandLine.hasSwitch(QStringLiteral("report"))) {
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // fonts for the PDF, no display
+        QGuiApplication gui(argc, argv);
+        return veritam::ConsoleCommands::report(commandLine);
+    }
     if (veritam::ConsoleCommands::wanted(commandLine)) {
         QCoreApplication core(argc, argv);
         return veritam::ConsoleCommands::run(commandLine);

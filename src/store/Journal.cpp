@@ -99,7 +99,7 @@ void append(TDM1& dm, const Entry& entry) {
         values.insert(QStringLiteral("zmena.filename"), entry.changeFile);
     }
     Row r;
-    r.time = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+    r.time = dm.now().toUTC().toString(Qt::ISODate); // the program's clock, in UTC
     r.kind = static_cast<int>(entry.kind);
     r.record = entry.recordId;
     r.description = entry.description;
