@@ -2,6 +2,7 @@
 
 #include "analysis/SectionDiff.h"
 #include "history/ChangeReport.h"
+#include "history/CheckReport.h"
 #include "platform/DurableFile.h"
 #include "platform/UserMessages.h"
 #include "portal/SnapshotView.h"
@@ -13,8 +14,10 @@
 #include "store/SqliteConnection.h"
 #include "store/TDM1.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -63,6 +66,27 @@ TZmeny_Form::TZmeny_Form(TDM1& dm, UserMessages& messages, QWidget* parent)
     Button1->setFixedHeight(25);
     connect(Button1, &QPushButton::clicked, this, &TZmeny_Form::Odstranit1Click);
     left->addWidget(Button1);
+    Protokol_Button = new QPushButton(QStringLiteral("Uložit protokol PDF…"), panel);
+    Protokol_Button->setObjectName(QStringLiteral("Protokol_Button"));
+    connect(Protokol_Button, &QPushButton::clicked, this, [this] {
+        const QString path =
+            QFileDialog::getSaveFileName(this, QStringLiteral("Uložit protokol kontrol"),
+                                         QDir::homePath() + QStringLiteral("/protokol.pdf"),
+                                         QStringLiteral("Dokument PDF (*.pdf)"));
+        if (!path.isEmpty())
+            saveReport(path);
+    });
+    left->addWidget(Protokol_Button);
+    Csv_Button = new QPushButton(QStringLiteral("Uložit změny CSV…"), panel);
+    Csv_Button->setObjectName(QStringLiteral("Csv_Button"));
+    connect(Csv_Button, &QPushButton::clicked, this, [this] {
+        const QString path = QFileDialog::getSaveFileName(
+            this, QStringLiteral("Uložit změny jako CSV"),
+            QDir::homePath() + QStringLiteral("/zmeny.csv"), QStringLiteral("Tabulka CSV (*.csv)"));
+        if (!path.isEmpty())
+            saveChanges(path);
+    });
+    left->addWidget(Csv_Button);
     Zmeny_DBGrid = new QTableView(panel);
     Zmeny_DBGrid->setObjectName(QStringLiteral("Zmeny_DBGrid"));
     Zmeny_DBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -193,6 +217,28 @@ void TZmeny_Form::showDifferences(const Dataset& history) {
         input.older =
             snapshotSections(m_dm.dataFolder() + history.rowValue(row + 1, fileColumn).toString());
     Rozdily->setHtml(ChangeReport::html(input));
+}
+
+int TZmeny_Form::recordId() const {
+    return m_dm.historyQuery(kind()).param(QStringLiteral("par_id")).toInt();
+}
+
+void TZmeny_Form::saveReport(const QString& path) {
+    try {
+        if (CheckReport::writePdf(m_dm, kind(), recordId(), {}, path))
+            m_messages.showMessage(QStringLiteral("Protokol uložen do %1.").arg(path));
+    } catch (const std::exception& e) {
+        m_messages.showError(errorText(e));
+    }
+}
+
+void TZmeny_Form::saveChanges(const QString& path) {
+    try {
+        DurableFile::replace(path, CheckReport::changesCsv(m_dm, kind(), recordId()));
+        m_messages.showMessage(QStringLiteral("Změny uloženy do %1.").arg(path));
+    } catch (const std::exception& e) {
+        m_messages.showError(errorText(e));
+    }
 }
 
 void TZmeny_Form::Odstranit1Click() {

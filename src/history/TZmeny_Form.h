@@ -34,8 +34,13 @@ public:
     void Zmeny_DBGridDblClick();
     /// "Smazat": deletes the current change after asking.
     void Odstranit1Click();
+    /// "Uložit protokol PDF…" and "Uložit změny CSV…", once the file is chosen.
+    void saveReport(const QString& path);
+    void saveChanges(const QString& path);
 
     QPushButton* Button1 = nullptr;
+    QPushButton* Protokol_Button = nullptr;
+    QPushButton* Csv_Button = nullptr;
     QTableView* Zmeny_DBGrid = nullptr;
     SnapshotView* WebBrowser1 = nullptr;
     QTextBrowser* Rozdily = nullptr; ///< what changed against the previous snapshot
@@ -48,6 +53,8 @@ protected:
 private:
     /// The kind whose history the list shows.
     RecordKind kind() const;
+    /// The record whose history the list shows.
+    int recordId() const;
     void followCurrentRow(int row);
     /// The date column's width: the longest date and time whole.
     int dateWidth() const;

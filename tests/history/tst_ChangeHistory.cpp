@@ -146,6 +146,26 @@ void TestChangeHistory::listShowsNewestFirstAndTheSelectedDate() {
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
                        list->visualRect(list->model()->index(0, 0)).center());
     QCOMPARE(shown(), QStringLiteral("2026.03.03,10.00.00.html"));
+
+    // The record's changes to hand over: as CSV, a row per change and section, and its report.
+    QCOMPARE(m_form->Csv_Button->text(), QStringLiteral("Uložit změny CSV…"));
+    QCOMPARE(m_form->Protokol_Button->text(), QStringLiteral("Uložit protokol PDF…"));
+    const QString csv = m_store->folder.path() + QStringLiteral("zmeny.csv");
+    m_form->saveChanges(csv);
+    QFile table(csv);
+    QVERIFY(table.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(table.readAll()),
+             QStringLiteral("datum;zdroj;oddil;odebrano;pridano\r\n"
+                            "\"2. 3. 2026 10:00:00\";\"\";\"Vlastníci, jiní oprávnění\";\"Novák | "
+                            "1/1\";\"Novák | 1/2 / Dvořák | 1/2\"\r\n"
+                            "\"3. 3. 2026 10:00:00\";\"\";\"Vlastníci, jiní oprávnění\";\"Novák | "
+                            "1/2 / Dvořák | 1/2\";\"Dvořák | 1/1\"\r\n"));
+    const QString pdf = m_store->folder.path() + QStringLiteral("protokol.pdf");
+    m_form->saveReport(pdf);
+    QFile written(pdf);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.read(5) == "%PDF-");
+    QVERIFY(m_store->messages.errors.isEmpty());
 }
 
 void TestChangeHistory::twoChangesOfOneSecondAreShownApart() {
