@@ -8,7 +8,7 @@ packages=(
     libsqlite3-dev libzip-dev
     qt6-webengine-dev libgumbo-dev libcpp-httplib-dev
     qtkeychain-qt6-dev gnome-keyring dbus-daemon
-    libcurl4-openssl-dev python3-aiosmtpd openssl poppler-utils
+    libcurl4-openssl-dev libssl-dev python3-aiosmtpd openssl poppler-utils
     "$@"
 )
 missing=()

@@ -345,6 +345,10 @@ int verify(const CommandLine& commandLine) {
                                  : QStringLiteral("Záznamů v deníku kontrol: %1, od %2 do %3.")
                                        .arg(verdict.entries)
                                        .arg(day(verdict.first), day(verdict.last)));
+    if (verdict.stamped > 0)
+        printConsoleLine(stdout, QStringLiteral("Ověřených časových razítek: %1, poslední %2.")
+                                     .arg(verdict.stamped)
+                                     .arg(day(verdict.lastStamp)));
     for (const QString& problem : verdict.problems)
         printConsoleLine(stdout, problem);
     printConsoleLine(

@@ -374,6 +374,10 @@ void TMain_Form::verifyJournal() {
                        : QStringLiteral("Záznamů v deníku kontrol: %1, od %2 do %3.")
                              .arg(verdict.entries)
                              .arg(day(verdict.first), day(verdict.last));
+    if (verdict.stamped > 0)
+        text += QStringLiteral("\nOvěřených časových razítek: %1, poslední %2.")
+                    .arg(verdict.stamped)
+                    .arg(day(verdict.lastStamp));
     text += QStringLiteral("\n\n") + (verdict.problems.isEmpty()
                                           ? QStringLiteral("Vše souhlasí s deníkem: snímky, "
                                                            "řádky změn i uložené hodnoty.")

@@ -6,6 +6,7 @@
 #include "check/CheckStep.h"
 #include "check/PortalSource.h"
 #include "check/RunWindow.h"
+#include "check/TrustedTime.h"
 #include "platform/UserMessages.h"
 #include "portal/PortalSession.h"
 #include "portal/PortalSettings.h"
@@ -151,6 +152,10 @@ void FullCheckRun::checkAll() {
     if (!m_tally.writeFailure.isEmpty())
         m_window.addLogLine(LogLines::runRefused(QStringLiteral("do databáze nelze zapisovat: ") +
                                                  m_tally.writeFailure));
+    // The chain's head time-stamped, when an authority is named: a word in the log, no
+    // more; its failure is no failure of the run.
+    if (const QString stamped = TrustedTime::stampHead(m_dm); !stamped.isEmpty())
+        m_window.addLogLine(stamped);
     if (m_tally.deferred > 0) {
         const QString line = QStringLiteral("Na příští kontrolu zbývá záznamů: %1 (denní limit "
                                             "dotazů API).")

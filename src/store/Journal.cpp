@@ -1,6 +1,9 @@
 #include "store/Journal.h"
 
+#include "platform/DataFolder.h"
 #include "platform/DurableFile.h"
+#include "platform/IniFile.h"
+#include "platform/TimeStamp.h"
 #include "store/RecordKind.h"
 #include "store/SectionTable.h"
 #include "store/SqliteConnection.h"
@@ -201,8 +204,28 @@ QString openChain(TDM1& dm) {
         .arg(changes);
 }
 
+std::optional<Head> unstampedHead(TDM1& dm) {
+    SqliteStatement last(dm.ADOConnection,
+                         QStringLiteral("SELECT ID, otisk, razitko FROM denik ORDER BY ID DESC "
+                                        "LIMIT 1"));
+    if (!last.step() || !last.value(2).isNull())
+        return std::nullopt;
+    return Head{last.value(0).toLongLong(), last.value(1).toByteArray()};
+}
+
+void keepStamp(TDM1& dm, qint64 id, const QByteArray& answer) {
+    SqliteStatement keep(dm.ADOConnection,
+                         QStringLiteral("UPDATE denik SET razitko = ? WHERE ID = ?"));
+    keep.bind(1, answer);
+    keep.bind(2, id);
+    keep.run();
+}
+
 Verdict verify(SqliteConnection& connection, const QString& dataFolder) {
     Verdict verdict;
+    const QString caFile = IniFile::read(DataFolder::settingsFile(dataFolder),
+                                         QStringLiteral("dukaz"), QStringLiteral("tsa_ca"))
+                               .trimmed();
     // What the user deleted: its change rows and snapshots are gone by right.
     std::set<std::pair<int, qint64>> deletedRecords;
     std::set<std::pair<int, qint64>> deletedChanges;
@@ -226,8 +249,8 @@ Verdict verify(SqliteConnection& connection, const QString& dataFolder) {
     }
     SqliteStatement rows(connection,
                          QStringLiteral("SELECT ID, cas, druh, zaznam, popis, zdroj, vysledek, "
-                                        "hodnoty, zmena, snimek, predchozi, otisk FROM denik "
-                                        "ORDER BY ID"));
+                                        "hodnoty, zmena, snimek, predchozi, otisk, razitko "
+                                        "FROM denik ORDER BY ID"));
     QByteArray previous;
     // The latest value of each stored column, by record.
     std::map<std::pair<int, qint64>, std::map<QString, QString>> latest;
@@ -263,6 +286,16 @@ Verdict verify(SqliteConnection& connection, const QString& dataFolder) {
         if (hashOf(r) != r.own)
             verdict.problems.append(named + QStringLiteral(": byl dodatečně změněn."));
         previous = r.own;
+        if (const QByteArray stamp = rows.value(12).toByteArray(); !stamp.isEmpty()) {
+            const TimeStamp::Checked checked = TimeStamp::verify(stamp, r.own, caFile);
+            if (checked.valid) {
+                ++verdict.stamped;
+                verdict.lastStamp = checked.time;
+            } else {
+                verdict.problems.append(named + QStringLiteral(": časové razítko neplatí: ") +
+                                        checked.problem + u'.');
+            }
+        }
 
         const QJsonObject values = QJsonDocument::fromJson(r.values.toUtf8()).object();
         auto& columns = latest[{r.kind, r.record}];

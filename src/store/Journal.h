@@ -64,16 +64,29 @@ QByteArray sha256(const QByteArray& bytes);
 /// was open already or there is nothing to start from. Throws the database's error.
 QString openChain(TDM1& dm);
 
+/// The chain's last entry, for a time-stamp over its hash; nothing when the journal is empty
+/// or that entry has one.
+struct Head {
+    qint64 id = 0;
+    QByteArray hash;
+};
+std::optional<Head> unstampedHead(TDM1& dm);
+/// Keeps the authority's answer with the entry it covers. Throws the database's error.
+void keepStamp(TDM1& dm, qint64 id, const QByteArray& answer);
+
 struct Verdict {
     int entries = 0;
-    QDateTime first; ///< UTC
+    int stamped = 0;     ///< entries whose time-stamp was verified
+    QDateTime lastStamp; ///< the authority's time of the latest, UTC
+    QDateTime first;     ///< UTC
     QDateTime last;
     /// What does not agree, a sentence each; empty when everything does.
     QStringList problems;
 };
 
-/// Recomputes the chain, every snapshot's SHA-256 (under `dataFolder`), and compares the
-/// change rows and the records' stored values with the entries. Changes nothing. Throws the
+/// Recomputes the chain, every snapshot's SHA-256 (under `dataFolder`), compares the
+/// change rows and the records' stored values with the entries, and checks every time-stamp
+/// against the CA of "[dukaz] tsa_ca" (empty: the system's). Changes nothing. Throws the
 /// database's error.
 Verdict verify(SqliteConnection& connection, const QString& dataFolder);
 

@@ -185,7 +185,8 @@ QString journalStatements() {
     zmena INTEGER,
     snimek BLOB,
     predchozi BLOB,
-    otisk BLOB
+    otisk BLOB,
+    razitko BLOB
 );
 )SQL");
 }

@@ -31,6 +31,11 @@ void LoopbackHttpServer::redirect(const QString& path, const QUrl& target, int s
     m_answers.insert(path, {status, {}, target.toEncoded()});
 }
 
+void LoopbackHttpServer::handle(const QString& path,
+                                std::function<QByteArray(const QByteArray&)> answer) {
+    m_handlers.insert(path, std::move(answer));
+}
+
 void LoopbackHttpServer::answer(QTcpSocket* socket) {
     QByteArray request = socket->property("request").toByteArray() + socket->readAll();
     const qsizetype headEnd = request.indexOf("\r\n\r\n");
@@ -45,7 +50,9 @@ void LoopbackHttpServer::answer(QTcpSocket* socket) {
     const QString path = QString::fromLatin1(request.split(' ').value(1));
     requests.append(path);
     received.append(request);
-    const Answer a = m_answers.value(path, {404, QByteArray("not found")});
+    Answer a = m_answers.value(path, {404, QByteArray("not found")});
+    if (const auto handler = m_handlers.constFind(path); handler != m_handlers.constEnd())
+        a = {200, (*handler)(request.mid(headEnd + 4, length))};
     socket->write("HTTP/1.1 " + QByteArray::number(a.status) + " X\r\n" +
                   (a.location.isEmpty() ? QByteArray() : "Location: " + a.location + "\r\n") +
                   "Content-Length: " + QByteArray::number(a.body.size()) +

@@ -6,6 +6,8 @@
 #include <QTcpServer>
 #include <QUrl>
 
+#include <functional>
+
 namespace veritam::test {
 
 /// A real HTTP/1.1 server on 127.0.0.1 for what the program fetches from outside:
@@ -18,6 +20,8 @@ public:
     void serve(const QString& path, const QByteArray& body, int status = 200);
     /// `path` answers with a redirect to `target`.
     void redirect(const QString& path, const QUrl& target, int status = 302);
+    /// `path` answers with what `answer` makes of the request's body (status 200).
+    void handle(const QString& path, std::function<QByteArray(const QByteArray& body)> answer);
     /// The paths requested, in order.
     QStringList requests;
     /// Each request whole, its head and body, in order.
@@ -32,6 +36,7 @@ private:
     void answer(QTcpSocket* socket);
     QTcpServer m_server;
     QMap<QString, Answer> m_answers;
+    QMap<QString, std::function<QByteArray(const QByteArray&)>> m_handlers;
 };
 
 /// A ZIP archive holding one entry.
