@@ -840,6 +840,16 @@ void TestHeadlessRun::switchingSourcesTellsOneTruth() {
     QVERIFY2(failing.exitCode == 0, qPrintable(failing.lines.join(u'\n') + failing.err));
     QCOMPARE(objectPages(m_sim->requests()), texts({"přímo 1000003"}));
     QCOMPARE(changeRows(), first + 2);
+
+    // Every check, through either source, is in the journal, which agrees with the data.
+    QCOMPARE(OpenedStore(folder)
+                 .scalar(QStringLiteral("SELECT group_concat(DISTINCT zdroj) FROM denik WHERE "
+                                        "zdroj <> '' ORDER BY zdroj"))
+                 .toString(),
+             QStringLiteral("portál,API"));
+    const ProgramRun verified =
+        runProgram({QStringLiteral("--verify"), QStringLiteral("--files"), folder});
+    QVERIFY2(verified.exitCode == 0, qPrintable(verified.lines.join(u'\n') + verified.err));
 }
 
 void TestHeadlessRun::theDaysLimitLeavesTheRestForTheNextRun() {
