@@ -2,11 +2,11 @@
 
 #include "analysis/Fingerprint.h"
 #include "analysis/HistoryLog.h"
-#include "store/Journal.h"
 #include "analysis/LogLines.h"
 #include "platform/DataFolder.h"
 #include "platform/DurableFile.h"
 #include "store/DatabaseError.h"
+#include "store/Journal.h"
 #include "store/SqliteConnection.h"
 #include "store/TDM1.h"
 #include "store/WatchedRecord.h"
@@ -281,6 +281,14 @@ void RecordFailure(TDM1& dm, const WatchedRecord& record, const QString& cause) 
         {{QStringLiteral("chyba_kontroly"), cause}, {QStringLiteral("chyba_datum"), dm.now()}});
     Journal::Entry entry = journalEntry(record, Journal::Outcome::Failed, {}, {});
     entry.cause = cause;
+    Journal::append(dm, entry);
+    transaction.commit();
+}
+
+void RecordRefusal(TDM1& dm, const WatchedRecord& record, const QString& cause) {
+    Journal::Entry entry = journalEntry(record, Journal::Outcome::Refused, {}, {});
+    entry.cause = cause;
+    SqliteTransaction transaction(dm.ADOConnection);
     Journal::append(dm, entry);
     transaction.commit();
 }

@@ -102,6 +102,9 @@ void StoreFirstValues(TDM1& dm, const WatchedRecord& record, const Reading& read
 /// the time stay on the record until a check of it succeeds; its last check's time stays.
 /// Throws the database's error.
 void RecordFailure(TDM1& dm, const WatchedRecord& record, const QString& cause);
+/// The source refused at the record: no failure of the record's own, but a check that did
+/// not take place, in the journal. Throws the database's error.
+void RecordRefusal(TDM1& dm, const WatchedRecord& record, const QString& cause);
 
 /// Writes the kind's stored values from `sections` (as read off the page), for a fixture
 /// or a migration; nothing else.

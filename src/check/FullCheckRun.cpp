@@ -361,7 +361,9 @@ void FullCheckRun::handle(const WatchedRecord& record, const CheckOutcome& outco
     switch (outcome.result) {
     case CheckOutcome::Result::Unchanged:
     case CheckOutcome::Result::Changed:
+        break;
     case CheckOutcome::Result::Refused: // the source's part ended: partEnded has said so
+        ChangeRecorder::RecordRefusal(m_dm, record, outcome.cause);
         break;
     case CheckOutcome::Result::Deferred:
         ++m_tally.deferred;

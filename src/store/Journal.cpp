@@ -34,6 +34,8 @@ QString word(Outcome outcome) {
         return QStringLiteral("změna");
     case Outcome::Failed:
         return QStringLiteral("nezdařilo se");
+    case Outcome::Refused:
+        return QStringLiteral("odmítnuto");
     case Outcome::ChangeDeleted:
         return kChangeDeleted;
     case Outcome::RecordDeleted:

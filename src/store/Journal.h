@@ -27,6 +27,7 @@ enum class Outcome {
     Unchanged,
     Changed,
     Failed,
+    Refused, ///< the source refused at this record (a login, the traffic protection, a limit)
     ChangeDeleted,
     RecordDeleted,
     EarlierChange, ///< a change recorded before the journal was kept

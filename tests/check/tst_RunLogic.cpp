@@ -202,6 +202,14 @@ void TestRunLogic::pagesDecideWhatIsRecorded() {
     QCOMPARE(m_window->log.last(), QStringLiteral("KONTROLA SKONČILA"));
     QVERIFY(m_window->enabled);
     QCOMPARE(m_store->messages.errors.size(), refused ? 1 : 0);
+    // Each lookup in the journal, as it came to be: the refusal too, at the record it met.
+    const QString expected = refused   ? QStringLiteral("beze změny|odmítnuto")
+                             : failed  ? QStringLiteral("beze změny|nezdařilo se|beze změny")
+                             : changes ? QStringLiteral("beze změny|změna|beze změny")
+                                       : QStringLiteral("beze změny|beze změny|beze změny");
+    QCOMPARE(
+        m_store->scalar(QStringLiteral("SELECT group_concat(vysledek, '|') FROM denik")).toString(),
+        expected);
 }
 
 void TestRunLogic::refusedOrMissingLoginLooksNothingUp_data() {
