@@ -3,7 +3,10 @@
 #include "analysis/LogLines.h"
 #include "analysis/SectionDiff.h"
 #include "history/ChangeReport.h"
+#include "platform/DataFolder.h"
 #include "platform/DurableFile.h"
+#include "platform/IniFile.h"
+#include "platform/TimeStamp.h"
 #include "store/Journal.h"
 #include "store/RecordKind.h"
 #include "store/SectionTable.h"
@@ -85,16 +88,37 @@ std::vector<Change> changesOf(TDM1& dm, RecordKind kind, int id) {
 
 /// One entry of the journal, as the report needs it.
 struct Check {
+    qint64 id = 0;
     QDateTime time; ///< local
     QString source;
     QString outcome;
     QByteArray hash;
 };
 
+/// The time-stamp that covers entry `id`: the first stamped entry from it on, which closes
+/// the chain over it. Its time, or why there is none.
+QString stampOver(TDM1& dm, qint64 id) {
+    SqliteStatement stamped(dm.ADOConnection,
+                            QStringLiteral("SELECT otisk, razitko FROM denik WHERE ID >= ? AND "
+                                           "razitko IS NOT NULL ORDER BY ID LIMIT 1"));
+    stamped.bind(1, id);
+    if (!stamped.step())
+        return QStringLiteral("zatím bez časového razítka");
+    const QString caFile = IniFile::read(DataFolder::settingsFile(dm.dataFolder()),
+                                         QStringLiteral("dukaz"), QStringLiteral("tsa_ca"))
+                               .trimmed();
+    const TimeStamp::Checked checked =
+        TimeStamp::verify(stamped.value(1).toByteArray(), stamped.value(0).toByteArray(), caFile);
+    return checked.valid
+               ? QStringLiteral("časové razítko %1")
+                     .arg(checked.time.toLocalTime().toString(QStringLiteral("d. M. yyyy H:mm:ss")))
+               : QStringLiteral("časové razítko neplatí: ") + checked.problem;
+}
+
 std::vector<Check> checksOf(TDM1& dm, RecordKind kind, int id, const Period& period) {
     SqliteStatement rows(dm.ADOConnection,
-                         QStringLiteral("SELECT cas, zdroj, vysledek, otisk FROM denik WHERE "
-                                        "druh = ? AND zaznam = ? ORDER BY ID"));
+                         QStringLiteral("SELECT cas, zdroj, vysledek, otisk, ID FROM denik "
+                                        "WHERE druh = ? AND zaznam = ? ORDER BY ID"));
     rows.bind(1, static_cast<int>(kind));
     rows.bind(2, id);
     std::vector<Check> checks;
@@ -102,8 +126,8 @@ std::vector<Check> checksOf(TDM1& dm, RecordKind kind, int id, const Period& per
         const QDateTime time =
             QDateTime::fromString(rows.value(0).toString(), Qt::ISODate).toLocalTime();
         if (within(time.date(), period))
-            checks.push_back({time, rows.value(1).toString(), rows.value(2).toString(),
-                              rows.value(3).toByteArray()});
+            checks.push_back({rows.value(4).toLongLong(), time, rows.value(1).toString(),
+                              rows.value(2).toString(), rows.value(3).toByteArray()});
     }
     return checks;
 }
@@ -185,12 +209,14 @@ QString html(TDM1& dm, const WatchedRecord& record, const QString& lv, const Per
     if (checks.empty()) {
         out += QStringLiteral("<p>Deník kontrol nemá z období žádný záznam.</p>");
     } else {
-        out += QStringLiteral("<p>První kontrola období %1: %2<br/>Poslední kontrola období %3: "
-                              "%4</p>")
+        out += QStringLiteral("<p>První kontrola období %1: %2<br/>(%3)<br/>Poslední kontrola "
+                              "období %4: %5<br/>(%6)</p>")
                    .arg(checks.front().time.toString(QStringLiteral("d. M. yyyy H:mm:ss")),
                         exact(QString::fromLatin1(checks.front().hash.toHex())),
+                        stampOver(dm, checks.front().id),
                         checks.back().time.toString(QStringLiteral("d. M. yyyy H:mm:ss")),
-                        exact(QString::fromLatin1(checks.back().hash.toHex())));
+                        exact(QString::fromLatin1(checks.back().hash.toHex())),
+                        stampOver(dm, checks.back().id));
     }
     out += QStringLiteral(
         "<h2>Jak protokol ověřit</h2><p>Každá kontrola záznamu je v deníku kontrol programu "

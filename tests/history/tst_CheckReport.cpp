@@ -90,7 +90,8 @@ void TestCheckReport::reportHoldsTheChecksChangesAndHashes() {
           QStringLiteral("Benice"), QStringLiteral("Kontrol v období: 20."),
           QStringLiteral("7. 11. 2026 8:00:00"), QStringLiteral("14. 11. 2026 8:00:00"),
           QStringLiteral("18. 11. 2026 8:00:00"), QStringLiteral("Vlastníci, jiní oprávnění"),
-          QStringLiteral("Výměra"), QStringLiteral("Jak protokol ověřit")})
+          QStringLiteral("Výměra"), QStringLiteral("zatím bez časového razítka"),
+          QStringLiteral("Jak protokol ověřit")})
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral("\n\n") + text));
     OpenedStore s(folder.path());
     const auto files = s.dm.OpenStatement(QStringLiteral("SELECT filename FROM zmeny_parcel"));
