@@ -1,5 +1,6 @@
 // The check journal: every check chained by SHA-256, and the verification that names what
 // was altered afterwards, through the program as a user runs it on a real data folder.
+#include "PortalSimulator.h"
 #include "TestSupport.h"
 
 #include "analysis/ChangeRecorder.h"
@@ -9,7 +10,6 @@
 #include "store/WatchedRecord.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QtTest>
 
 using namespace veritam;
@@ -57,17 +57,9 @@ struct CheckedFolder : TempDataFolder, OpenedStore {
         return QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9));
     }();
 
-    struct Verified {
-        int exitCode;
-        QString out;
-    };
-    Verified verify() {
-        QProcess program;
-        program.start(binFolder() + QStringLiteral("/veritam"),
-                      {QStringLiteral("--verify"), QStringLiteral("--files"), path()});
-        if (!program.waitForFinished(60000))
-            qFatal("veritam --verify did not finish");
-        return {program.exitCode(), QString::fromUtf8(program.readAllStandardOutput())};
+    /// `veritam --verify` on the folder.
+    ProgramRun verify() {
+        return runProgram({QStringLiteral("--verify"), QStringLiteral("--files"), path()});
     }
     QString snapshot(int nth) {
         return path() + scalar(QStringLiteral("SELECT filename FROM zmeny_parcel ORDER BY ID "
@@ -104,9 +96,10 @@ void TestJournal::everyCheckIsChained() {
     QVERIFY2(largest < 512, qPrintable(QString::number(largest))); // a few hundred bytes
     const auto verified = f.verify();
     QCOMPARE(verified.exitCode, 0);
-    QVERIFY2(verified.out.startsWith(QStringLiteral("Záznamů v deníku kontrol: 6, od ")) &&
-                 verified.out.endsWith(QStringLiteral("Vše souhlasí s deníkem.\n")),
-             qPrintable(verified.out));
+    QVERIFY2(
+        verified.lines.join(u'\n').startsWith(QStringLiteral("Záznamů v deníku kontrol: 6, od ")) &&
+            verified.lines.last() == QStringLiteral("Vše souhlasí s deníkem."),
+        qPrintable(verified.lines.join(u'\n')));
 }
 
 void TestJournal::whatWasAlteredIsNamed_data() {
@@ -154,7 +147,7 @@ void TestJournal::whatWasAlteredIsNamed() {
     }
     const auto verified = f.verify();
     QCOMPARE(verified.exitCode, 1);
-    QVERIFY2(verified.out.contains(named), qPrintable(verified.out));
+    QVERIFY2(verified.lines.join(u'\n').contains(named), qPrintable(verified.lines.join(u'\n')));
 }
 
 void TestJournal::aDeletedRecordIsSaidNotRewritten() {
@@ -171,7 +164,7 @@ void TestJournal::aDeletedRecordIsSaidNotRewritten() {
     QCOMPARE(f.scalar(QStringLiteral("SELECT vysledek FROM denik WHERE ID = 7")).toString(),
              QStringLiteral("smazán záznam"));
     const auto verified = f.verify();
-    QVERIFY2(verified.exitCode == 0, qPrintable(verified.out));
+    QVERIFY2(verified.exitCode == 0, qPrintable(verified.lines.join(u'\n')));
 }
 
 void TestJournal::anEarlierVersionsFolderOpensTheChain() {

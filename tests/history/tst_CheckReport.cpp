@@ -1,5 +1,6 @@
 // The report of a record's checks: the program writes it as a user asks for it, and its
 // text, as a PDF reader extracts it, says what was checked, what changed and the hashes.
+#include "PortalSimulator.h"
 #include "TestSupport.h"
 
 #include "analysis/ChangeRecorder.h"
@@ -13,20 +14,6 @@ using namespace veritam;
 using namespace veritam::test;
 
 namespace {
-
-struct Run {
-    int exitCode;
-    QString out;
-};
-
-Run runVeritam(const QStringList& arguments) {
-    QProcess program;
-    program.start(binFolder() + QStringLiteral("/veritam"), arguments);
-    if (!program.waitForFinished(60000))
-        qFatal("veritam did not finish");
-    return {program.exitCode(),
-            QString::fromUtf8(program.readAllStandardOutput() + program.readAllStandardError())};
-}
 
 /// The text of a PDF, as poppler's pdftotext reads it.
 QString textOf(const QString& pdf) {
@@ -80,10 +67,10 @@ void TestCheckReport::reportHoldsTheChecksChangesAndHashes() {
         }
     }
     const QString pdf = folder.path() + QStringLiteral("protokol.pdf");
-    const Run written =
-        runVeritam({QStringLiteral("--report"), QStringLiteral("parcela"), QStringLiteral("1"),
+    const ProgramRun written =
+        runProgram({QStringLiteral("--report"), QStringLiteral("parcela"), QStringLiteral("1"),
                     QStringLiteral("--out"), pdf, QStringLiteral("--files"), folder.path()});
-    QVERIFY2(written.exitCode == 0, qPrintable(written.out));
+    QVERIFY2(written.exitCode == 0, qPrintable(written.lines.join(u'\n') + written.err));
     const QString text = textOf(pdf);
     for (const QString& expected :
          {QStringLiteral("Protokol kontrol katastru"), QStringLiteral("345/6 Louka"),
@@ -111,11 +98,11 @@ void TestCheckReport::reportHoldsTheChecksChangesAndHashes() {
     QVERIFY(text.contains(QStringLiteral("\f"))); // more than one page, numbered
 
     // No such record; a file that cannot be written.
-    QCOMPARE(runVeritam({QStringLiteral("--report"), QStringLiteral("stavba"), QStringLiteral("9"),
+    QCOMPARE(runProgram({QStringLiteral("--report"), QStringLiteral("stavba"), QStringLiteral("9"),
                          QStringLiteral("--out"), pdf, QStringLiteral("--files"), folder.path()})
                  .exitCode,
              1);
-    QCOMPARE(runVeritam({QStringLiteral("--report"), QStringLiteral("parcela"), QStringLiteral("1"),
+    QCOMPARE(runProgram({QStringLiteral("--report"), QStringLiteral("parcela"), QStringLiteral("1"),
                          QStringLiteral("--out"), QStringLiteral("/nonexistent/p.pdf"),
                          QStringLiteral("--files"), folder.path()})
                  .exitCode,
