@@ -337,24 +337,9 @@ int verify(const CommandLine& commandLine) {
         printConsoleLine(stderr, QStringLiteral("Deník kontrol nelze přečíst: ") + e.message());
         return 2;
     }
-    const auto day = [](const QDateTime& utc) {
-        return utc.toLocalTime().toString(QStringLiteral("d. M. yyyy H:mm"));
-    };
-    printConsoleLine(stdout, verdict.entries == 0
-                                 ? QStringLiteral("Deník kontrol je prázdný.")
-                                 : QStringLiteral("Záznamů v deníku kontrol: %1, od %2 do %3.")
-                                       .arg(verdict.entries)
-                                       .arg(day(verdict.first), day(verdict.last)));
-    if (verdict.stamped > 0)
-        printConsoleLine(stdout, QStringLiteral("Ověřených časových razítek: %1, poslední %2.")
-                                     .arg(verdict.stamped)
-                                     .arg(day(verdict.lastStamp)));
-    for (const QString& problem : verdict.problems)
-        printConsoleLine(stdout, problem);
-    printConsoleLine(
-        stdout, verdict.problems.isEmpty()
-                    ? QStringLiteral("Vše souhlasí s deníkem.")
-                    : QStringLiteral("S deníkem nesouhlasí: %1.").arg(verdict.problems.size()));
+    for (const QString& line : verdict.summary() + verdict.problems)
+        printConsoleLine(stdout, line);
+    printConsoleLine(stdout, verdict.conclusion());
     return verdict.problems.isEmpty() ? 0 : 1;
 }
 

@@ -366,24 +366,9 @@ void TMain_Form::verifyJournal() {
         m_messages.showError(QStringLiteral("Deník kontrol nelze přečíst: ") + failed);
         return;
     }
-    const auto day = [](const QDateTime& utc) {
-        return utc.toLocalTime().toString(QStringLiteral("d. M. yyyy H:mm"));
-    };
-    QString text = verdict.entries == 0
-                       ? QStringLiteral("Deník kontrol je prázdný.")
-                       : QStringLiteral("Záznamů v deníku kontrol: %1, od %2 do %3.")
-                             .arg(verdict.entries)
-                             .arg(day(verdict.first), day(verdict.last));
-    if (verdict.stamped > 0)
-        text += QStringLiteral("\nOvěřených časových razítek: %1, poslední %2.")
-                    .arg(verdict.stamped)
-                    .arg(day(verdict.lastStamp));
-    text += QStringLiteral("\n\n") + (verdict.problems.isEmpty()
-                                          ? QStringLiteral("Vše souhlasí s deníkem: snímky, "
-                                                           "řádky změn i uložené hodnoty.")
-                                          : QStringLiteral("S deníkem nesouhlasí: %1 (viz "
-                                                           "podrobnosti).")
-                                                .arg(verdict.problems.size()));
+    const QString text =
+        verdict.summary().join(u'\n') + QStringLiteral("\n\n") + verdict.conclusion() +
+        (verdict.problems.isEmpty() ? QString() : QStringLiteral(" Co, ukazují podrobnosti."));
     QMessageBox box(verdict.problems.isEmpty() ? QMessageBox::Information : QMessageBox::Warning,
                     QStringLiteral("Ověření záznamů"), text, QMessageBox::Ok, this);
     if (!verdict.problems.isEmpty())

@@ -206,6 +206,26 @@ QString openChain(TDM1& dm) {
         .arg(changes);
 }
 
+QStringList Verdict::summary() const {
+    const auto day = [](const QDateTime& utc) {
+        return utc.toLocalTime().toString(QStringLiteral("d. M. yyyy H:mm"));
+    };
+    QStringList lines = {entries == 0 ? QStringLiteral("Deník kontrol je prázdný.")
+                                      : QStringLiteral("Záznamů v deníku kontrol: %1, od %2 do %3.")
+                                            .arg(entries)
+                                            .arg(day(first), day(last))};
+    if (stamped > 0)
+        lines.append(QStringLiteral("Ověřených časových razítek: %1, poslední %2.")
+                         .arg(stamped)
+                         .arg(day(lastStamp)));
+    return lines;
+}
+
+QString Verdict::conclusion() const {
+    return problems.isEmpty() ? QStringLiteral("Vše souhlasí s deníkem.")
+                              : QStringLiteral("S deníkem nesouhlasí: %1.").arg(problems.size());
+}
+
 std::optional<Head> unstampedHead(TDM1& dm) {
     SqliteStatement last(dm.ADOConnection,
                          QStringLiteral("SELECT ID, otisk, razitko FROM denik ORDER BY ID DESC "

@@ -83,6 +83,11 @@ struct Verdict {
     QDateTime last;
     /// What does not agree, a sentence each; empty when everything does.
     QStringList problems;
+
+    /// What was verified, a line each: the entries and their dates, the stamps.
+    QStringList summary() const;
+    /// The last word: all agrees, or how much does not.
+    QString conclusion() const;
 };
 
 /// Recomputes the chain, every snapshot's SHA-256 (under `dataFolder`), compares the
