@@ -128,7 +128,11 @@ TMain_Form::TMain_Form(ProcessSettings& settings, const CommandLine& commandLine
                  themeIcon("view-refresh", QStyle::SP_BrowserReload)};
 }
 
-TMain_Form::~TMain_Form() = default;
+TMain_Form::~TMain_Form() {
+    // The children go after this: a focus they give up must not call back into a window
+    // that is no more.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 void TMain_Form::FormCreate(const CommandLine& commandLine) {
     try {

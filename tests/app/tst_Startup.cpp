@@ -21,6 +21,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QWidget>
 #include <QtTest>
 
@@ -41,6 +42,7 @@ private slots:
     void emptyDatabaseFileIsMadeAnew();
     void leftoversOfAKilledCopyAreSwept();
     void showStartsTheAutomaticRunOnce();
+    void programStartsAndEndsWhole();
 };
 
 void TestStartup::firstStartCreatesTheDataFolderContent() {
@@ -247,6 +249,23 @@ void TestStartup::showStartsTheAutomaticRunOnce() {
     QCOMPARE(log.count(QStringLiteral("Zahájena kontrola")), 1);
     QVERIFY(log.endsWith(QStringLiteral("KONTROLA SKONČILA")));
     QCOMPARE(messages.messages.filter(QStringLiteral("Zadejte přihlašovací údaje")).size(), 1);
+}
+
+void TestStartup::programStartsAndEndsWhole() {
+    // As the desktop starts it: shown, then closed, with the focus where the start put it.
+    TempDataFolder folder;
+    folder.createDatabaseWithCodeLists();
+    PortalCredentials::saveName(folder.path(), QStringLiteral("zkouska"));
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("VERITAM_QUIT_WHEN_SHOWN"), QStringLiteral("1"));
+    program.setProcessEnvironment(env);
+    program.start(binFolder() + QStringLiteral("/veritam"),
+                  {QStringLiteral("--files"), folder.path()});
+    QVERIFY(program.waitForFinished(120000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
 }
 
 QTEST_MAIN(TestStartup)
