@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 
 namespace veritam {
@@ -409,6 +410,21 @@ ApiProceeding ApiClient::proceeding(qint64 id) {
     result.received =
         QDate::fromString(o.value(QStringLiteral("datumPrijeti")).toString().left(10), Qt::ISODate);
     result.state = o.value(QStringLiteral("stav")).toString();
+    static const std::map<QString, QString> kPayment = {
+        {QStringLiteral("U"), QStringLiteral("uhrazeno")},
+        {QStringLiteral("N"), QStringLiteral("neuhrazeno")},
+        {QStringLiteral("O"), QStringLiteral("osvobozeno")}};
+    if (const auto payment = kPayment.find(o.value(QStringLiteral("stavUhrady")).toString());
+        payment != kPayment.end())
+        result.payment = payment->second;
+    for (const QJsonValue operation : o.value(QStringLiteral("provedeneOperace")).toArray())
+        result.operations.push_back(
+            {operation[QStringLiteral("nazev")].toString(),
+             QDate::fromString(operation[QStringLiteral("datumProvedeni")].toString().left(10),
+                               Qt::ISODate)});
+    for (const QJsonValue linked : o.value(QStringLiteral("navazanaRizeni")).toArray())
+        if (linked.isObject())
+            result.linked.append(proceedingNumber(linked.toObject()));
     return result;
 }
 

@@ -69,7 +69,14 @@ struct ApiProceeding {
     qint64 id = 0;
     QString number;
     QDate received;
-    QString state; ///< "Probíhá zpracování"; empty when the API gives none
+    QString state;   ///< "Probíhá zpracování"; empty when the API gives none
+    QString payment; ///< "uhrazeno", "neuhrazeno", "osvobozeno"; empty when not given
+    struct Operation {
+        QString name; ///< "Rozhodnutí o povolení vkladu"
+        QDate done;
+    };
+    std::vector<Operation> operations; ///< in the API's order
+    QStringList linked;                ///< the numbers of linked proceedings
 };
 
 /// What the API says of one object, in the forms the program stores.

@@ -38,7 +38,10 @@ QJsonObject world() {
         {"iskn": 42, "kind": "parcel", "territory": 602582, "numbering": 2, "number": "901", "apiFault": "badbody"}
       ],
       "proceedingDetails": [{"number": "V-1234/2026-101", "id": 88001, "received": "2026-11-30",
-                             "state": "V řízení"}]})")
+                             "state": "V řízení", "payment": "N",
+                             "operations": [["Založení řízení", "2026-11-30"],
+                                            ["Rozhodnutí o povolení vkladu", "2026-12-10"]],
+                             "linked": ["Z-55/2026-101"]}]})")
         .object();
 }
 
@@ -163,6 +166,11 @@ void TestApiClient::readsByIdAndProceedings() {
     QCOMPARE(p.number, QStringLiteral("V-1234/2026-101"));
     QCOMPARE(p.received, QDate(2026, 11, 30));
     QCOMPARE(p.state, QStringLiteral("V řízení"));
+    QCOMPARE(p.payment, QStringLiteral("neuhrazeno"));
+    QCOMPARE(p.operations.size(), 2u);
+    QCOMPARE(p.operations[1].name, QStringLiteral("Rozhodnutí o povolení vkladu"));
+    QCOMPARE(p.operations[1].done, QDate(2026, 12, 10));
+    QCOMPARE(p.linked, texts({"Z-55/2026-101"}));
     const ApiAccount account = client.account();
     QCOMPARE(account.limit, 500);
     QVERIFY(account.calls >= 5);

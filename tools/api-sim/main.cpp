@@ -289,24 +289,33 @@ struct Simulator {
             const Proceeding p = st.proceeding(parts[1].toLongLong());
             if (p.number.isEmpty())
                 return problem(res, 404, QStringLiteral("Not Found"));
-            const QStringList n = QString(p.number).replace(u'/', u'-').split(u'-');
-            return json(
-                res,
-                envelope(st, QJsonObject{
-                                 {QStringLiteral("id"), p.id},
-                                 {QStringLiteral("typRizeni"), n.value(0)},
-                                 {QStringLiteral("poradoveCislo"), n.value(1).toLongLong()},
-                                 {QStringLiteral("rok"), n.value(2).toLongLong()},
-                                 {QStringLiteral("kodPracoviste"), n.value(3).toLongLong()},
-                                 {QStringLiteral("datumPrijeti"), p.received},
-                                 {QStringLiteral("stav"), p.state},
-                                 {QStringLiteral("stavUhrady"), QStringLiteral("U")},
-                                 {QStringLiteral("provedeneOperace"),
-                                  QJsonArray{QJsonObject{
-                                      {QStringLiteral("nazev"), QStringLiteral("Založení řízení")},
-                                      {QStringLiteral("datumProvedeni"), p.received}}}},
-                                 {QStringLiteral("navazanaRizeni"), QJsonArray{}},
-                                 {QStringLiteral("poznamky"), QJsonArray{}}}));
+            const auto definition = [&st](const QString& number) {
+                const QStringList n = QString(number).replace(u'/', u'-').split(u'-');
+                return QJsonObject{{QStringLiteral("id"), st.proceeding(number).id},
+                                   {QStringLiteral("typRizeni"), n.value(0)},
+                                   {QStringLiteral("poradoveCislo"), n.value(1).toLongLong()},
+                                   {QStringLiteral("rok"), n.value(2).toLongLong()},
+                                   {QStringLiteral("kodPracoviste"), n.value(3).toLongLong()}};
+            };
+            QJsonObject detail = definition(p.number);
+            QJsonArray operations;
+            for (const auto& [name, date] : p.operations)
+                operations.append(QJsonObject{{QStringLiteral("nazev"), name},
+                                              {QStringLiteral("datumProvedeni"), date}});
+            if (p.operations.isEmpty())
+                operations.append(
+                    QJsonObject{{QStringLiteral("nazev"), QStringLiteral("Založení řízení")},
+                                {QStringLiteral("datumProvedeni"), p.received}});
+            QJsonArray linked;
+            for (const QString& number : p.linked)
+                linked.append(definition(number));
+            detail.insert(QStringLiteral("datumPrijeti"), p.received);
+            detail.insert(QStringLiteral("stav"), p.state);
+            detail.insert(QStringLiteral("stavUhrady"), p.payment);
+            detail.insert(QStringLiteral("provedeneOperace"), operations);
+            detail.insert(QStringLiteral("navazanaRizeni"), linked);
+            detail.insert(QStringLiteral("poznamky"), QJsonArray{});
+            return json(res, envelope(st, detail));
         }
         const auto kind = kinds.find(group);
         if (kind == kinds.end())

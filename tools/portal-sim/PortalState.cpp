@@ -138,6 +138,11 @@ PortalState PortalState::parse(const QByteArray& json) {
             d.id = static_cast<qint64>(p[QStringLiteral("id")].toDouble());
         d.received = p.toObject().value(QStringLiteral("received")).toString(d.received);
         d.state = p.toObject().value(QStringLiteral("state")).toString(d.state);
+        d.payment = p.toObject().value(QStringLiteral("payment")).toString(d.payment);
+        for (const QJsonValue o : p[QStringLiteral("operations")].toArray())
+            d.operations.append({o[0].toString(), o[1].toString()});
+        for (const QJsonValue linked : p[QStringLiteral("linked")].toArray())
+            d.linked.append(linked.toString());
         state.proceedings.push_back(d);
     }
     return state;

@@ -55,10 +55,14 @@ struct Object {
 
 /// A proceeding under way, as the API's detail gives it.
 struct Proceeding {
-    QString number;   ///< "V-1234/2026-101"
-    qint64 id = 0;    ///< derived from the number unless the state gives one
-    QString received; ///< "2026-12-01"
-    QString state;    ///< "Probíhá zpracování"
+    QString number;                        ///< "V-1234/2026-101"
+    qint64 id = 0;                         ///< derived from the number unless the state gives one
+    QString received;                      ///< "2026-12-01"
+    QString state;                         ///< "Probíhá zpracování"
+    QString payment = QStringLiteral("U"); ///< "U", "N", "O"
+    /// The operations done, name and date; none given: its founding on the day received.
+    QList<QPair<QString, QString>> operations;
+    QStringList linked; ///< numbers of linked proceedings
 };
 
 /// The API's account: the key it takes, its daily limit and the calls already made when the
