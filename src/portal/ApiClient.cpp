@@ -14,8 +14,8 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <map>
 #include <cmath>
+#include <map>
 
 namespace veritam {
 
