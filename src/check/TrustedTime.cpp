@@ -1,7 +1,5 @@
 #include "check/TrustedTime.h"
 
-#include "platform/DataFolder.h"
-#include "platform/IniFile.h"
 #include "platform/TimeStamp.h"
 #include "store/Journal.h"
 #include "store/TDM1.h"
@@ -24,11 +22,9 @@ constexpr int kTimeLimitMs = 30000;
 } // namespace
 
 QString stampHead(TDM1& dm) {
-    const QString file = DataFolder::settingsFile(dm.dataFolder());
-    const QUrl url(
-        IniFile::read(file, QStringLiteral("dukaz"), QStringLiteral("tsa_url")).trimmed());
-    const QString caFile =
-        IniFile::read(file, QStringLiteral("dukaz"), QStringLiteral("tsa_ca")).trimmed();
+    const Journal::StampAuthority authority = Journal::StampAuthority::load(dm.dataFolder());
+    const QUrl url(authority.url);
+    const QString& caFile = authority.caFile;
     if (url.isEmpty())
         return {};
     const auto notNow = [](const QString& why) {

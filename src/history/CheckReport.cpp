@@ -3,9 +3,7 @@
 #include "analysis/LogLines.h"
 #include "analysis/SectionDiff.h"
 #include "history/ChangeReport.h"
-#include "platform/DataFolder.h"
 #include "platform/DurableFile.h"
-#include "platform/IniFile.h"
 #include "platform/TimeStamp.h"
 #include "store/Journal.h"
 #include "store/RecordKind.h"
@@ -104,9 +102,7 @@ QString stampOver(TDM1& dm, qint64 id) {
     stamped.bind(1, id);
     if (!stamped.step())
         return QStringLiteral("zatím bez časového razítka");
-    const QString caFile = IniFile::read(DataFolder::settingsFile(dm.dataFolder()),
-                                         QStringLiteral("dukaz"), QStringLiteral("tsa_ca"))
-                               .trimmed();
+    const QString caFile = Journal::StampAuthority::load(dm.dataFolder()).caFile;
     const TimeStamp::Checked checked =
         TimeStamp::verify(stamped.value(1).toByteArray(), stamped.value(0).toByteArray(), caFile);
     return checked.valid

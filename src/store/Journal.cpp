@@ -81,6 +81,11 @@ QByteArray hashOf(const Row& r) {
     return sha256(QJsonDocument(fields).toJson(QJsonDocument::Compact));
 }
 
+/// A record as an entry names it where no description of the record is at hand.
+QString recordText(const KindTable& k, qint64 id) {
+    return QStringLiteral("%1 č. %2").arg(k.recordTable).arg(id);
+}
+
 QByteArray lastHash(TDM1& dm) {
     SqliteStatement last(dm.ADOConnection,
                          QStringLiteral("SELECT otisk FROM denik ORDER BY ID DESC LIMIT 1"));
@@ -88,6 +93,14 @@ QByteArray lastHash(TDM1& dm) {
 }
 
 } // namespace
+
+StampAuthority StampAuthority::load(const QString& dataFolder) {
+    const QString file = DataFolder::settingsFile(dataFolder);
+    const auto value = [&file](const char* key) {
+        return IniFile::read(file, QStringLiteral("dukaz"), QString::fromLatin1(key)).trimmed();
+    };
+    return {value("tsa_url"), value("tsa_ca")};
+}
 
 QByteArray sha256(const QByteArray& bytes) {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
@@ -138,7 +151,7 @@ void appendDeletion(TDM1& dm, RecordKind kind, int recordId, std::optional<qint6
     Entry entry;
     entry.kind = kind;
     entry.recordId = recordId;
-    entry.description = QStringLiteral("%1 č. %2").arg(kindTable(kind).recordTable).arg(recordId);
+    entry.description = recordText(kindTable(kind), recordId);
     entry.outcome = changeId ? Outcome::ChangeDeleted : Outcome::RecordDeleted;
     if (changeId)
         entry.values.emplace_back(QStringLiteral("smazana.zmena"), QString::number(*changeId));
@@ -161,7 +174,7 @@ QString openChain(TDM1& dm) {
             Entry entry;
             entry.kind = kind;
             entry.recordId = rows.value(1).toInt();
-            entry.description = QStringLiteral("%1 č. %2").arg(k.recordTable).arg(entry.recordId);
+            entry.description = recordText(k, entry.recordId);
             entry.outcome = Outcome::EarlierChange;
             entry.changeId = rows.value(0).toLongLong();
             entry.changeTime = rows.value(2).toString();
@@ -193,7 +206,7 @@ QString openChain(TDM1& dm) {
             }
             if (entry.values.empty())
                 continue; // never checked: it enters the chain at its first check
-            entry.description = QStringLiteral("%1 č. %2").arg(k.recordTable).arg(entry.recordId);
+            entry.description = recordText(k, entry.recordId);
             append(dm, entry);
             ++records;
         }
@@ -245,9 +258,7 @@ void keepStamp(TDM1& dm, qint64 id, const QByteArray& answer) {
 
 Verdict verify(SqliteConnection& connection, const QString& dataFolder) {
     Verdict verdict;
-    const QString caFile = IniFile::read(DataFolder::settingsFile(dataFolder),
-                                         QStringLiteral("dukaz"), QStringLiteral("tsa_ca"))
-                               .trimmed();
+    const QString caFile = StampAuthority::load(dataFolder).caFile;
     // What the user deleted: its change rows and snapshots are gone by right.
     std::set<std::pair<int, qint64>> deletedRecords;
     std::set<std::pair<int, qint64>> deletedChanges;

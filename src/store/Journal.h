@@ -50,6 +50,15 @@ struct Entry {
     QByteArray snapshotHash;
 };
 
+/// The time-stamping authority of "[dukaz]" in the data folder's settings: its address
+/// ("tsa_url"; empty: none) and the file of its CA's certificate ("tsa_ca"; empty: the
+/// system's certificates).
+struct StampAuthority {
+    QString url;
+    QString caFile;
+    static StampAuthority load(const QString& dataFolder);
+};
+
 /// Appends the entry; the caller holds the transaction. Throws the database's error.
 void append(TDM1& dm, const Entry& entry);
 /// The user deleted change row `changeId` of the kind's record, or (none) the record with
