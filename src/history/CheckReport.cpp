@@ -12,7 +12,7 @@
 #include "store/TDM1.h"
 #include "store/WatchedRecord.h"
 
-#include <QFileInfo>
+#include <QBuffer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPageLayout>
@@ -237,28 +237,19 @@ bool writePdf(TDM1& dm, RecordKind kind, int id, const Period& period, const QSt
     const QString lv = row->recordCount() > 0 ? row->text(QStringLiteral("hash_lv")) : QString();
     QTextDocument document;
     document.setHtml(html(dm, *record, lv, period));
-    // Written beside the target first: a file that cannot be written leaves none half made.
-    const QString temporary = path + QStringLiteral(".tmp");
+    // Laid out in memory, then written whole: a file that cannot be written is left as it was
+    // and says why.
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
     {
-        QPdfWriter pdf(temporary);
+        QPdfWriter pdf(&bytes);
         pdf.setTitle(QStringLiteral("Protokol kontrol: ") + LogLines::named(*record));
         pdf.setCreator(QStringLiteral("Veritam"));
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setPageMargins(QMarginsF(18, 18, 18, 18), QPageLayout::Millimeter);
         document.print(&pdf); // paginates, with the page numbers below
     }
-    QFile written(temporary);
-    if (written.size() == 0) {
-        written.remove();
-        throw FileError(FileError::Action::Write, path, QStringLiteral("soubor nelze vytvořit"));
-    }
-    const QByteArray bytes = [&] {
-        written.open(QIODevice::ReadOnly);
-        return written.readAll();
-    }();
-    written.close();
-    written.remove();
-    DurableFile::replace(path, bytes);
+    DurableFile::replace(path, bytes.data());
     return true;
 }
 
