@@ -7,11 +7,14 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include <optional>
+
 namespace veritam {
 
 namespace {
 
-bool readOnly(const QWidget* widget) {
+/// Whether a text field is read-only; nothing for a widget that is no text field.
+std::optional<bool> readOnly(const QWidget* widget) {
     if (const auto* line = qobject_cast<const QLineEdit*>(widget))
         return line->isReadOnly();
     if (const auto* text = qobject_cast<const QPlainTextEdit*>(widget))
@@ -20,7 +23,7 @@ bool readOnly(const QWidget* widget) {
         return text->isReadOnly();
     if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
         return spin->isReadOnly();
-    return false;
+    return std::nullopt;
 }
 
 class ReadOnlyLook : public QObject {
@@ -29,24 +32,18 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::ReadOnlyChange || event->type() == QEvent::Polish)
-            if (auto* widget = qobject_cast<QWidget*>(watched); widget && isField(widget))
-                show(widget);
+            if (auto* widget = qobject_cast<QWidget*>(watched))
+                if (const std::optional<bool> locked = readOnly(widget))
+                    show(widget, *locked);
         return false;
     }
 
 private:
-    static bool isField(const QWidget* widget) {
-        return qobject_cast<const QLineEdit*>(widget) ||
-               qobject_cast<const QPlainTextEdit*>(widget) ||
-               qobject_cast<const QTextEdit*>(widget) ||
-               qobject_cast<const QAbstractSpinBox*>(widget);
-    }
-
-    static void show(QWidget* widget) {
+    static void show(QWidget* widget, bool locked) {
         QPalette palette = widget->palette();
         const QPalette standard = QApplication::palette(widget);
-        palette.setBrush(QPalette::Base, readOnly(widget) ? standard.brush(QPalette::Window)
-                                                          : standard.brush(QPalette::Base));
+        palette.setBrush(QPalette::Base, locked ? standard.brush(QPalette::Window)
+                                                : standard.brush(QPalette::Base));
         widget->setPalette(palette);
     }
 };
