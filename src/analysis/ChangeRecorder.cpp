@@ -89,6 +89,15 @@ Values storedValues(const WatchedRecord& record, const Reading& reading) {
     return values;
 }
 
+/// The numbers of the proceedings pending on the object once `values` are stored.
+QString proceedingsAfter(const WatchedRecord& record, const Values& values) {
+    const QString column = sectionRow(Section::Proceedings).stored;
+    for (const auto& [name, value] : values)
+        if (name == column)
+            return value.toString();
+    return record.storedText(Section::Proceedings);
+}
+
 /// Records one change as a whole: the snapshot is written and synced; `values` and the
 /// change row go in one transaction, and the snapshot takes its name just before that
 /// commits; then `recorded` and the change-log line. When the database part fails, the
@@ -104,7 +113,8 @@ void recordChange(TDM1& dm, const WatchedRecord& record, const QString& page, co
         SqliteTransaction transaction(dm.ADOConnection);
         dm.UpdateFields(record.id, k.recordTable, values);
         dm.InsertChange(k.changeTable, k.referenceColumn, QString::number(record.id),
-                        snapshot->time, snapshot->relativePath, entry.source);
+                        snapshot->time, snapshot->relativePath, entry.source,
+                        proceedingsAfter(record, values));
         // The change row as stored, for the journal to hold it.
         SqliteStatement row(dm.ADOConnection,
                             QStringLiteral("SELECT ID, datum, filename FROM %1 WHERE ID = "

@@ -1,6 +1,7 @@
 #include "analysis/LogLines.h"
 
 #include "analysis/ChangeRecorder.h"
+#include "store/ProceedingBook.h"
 #include "store/RecordKind.h"
 #include "store/WatchedRecord.h"
 
@@ -160,6 +161,42 @@ QString named(const WatchedRecord& record) {
 
 QString notification(const WatchedRecord& record, const Comparison& comparison) {
     return named(record) + QStringLiteral(": ") + changes(comparison);
+}
+
+QString step(const ProceedingStep& step) {
+    return step.done.isValid()
+               ? step.name + u' ' + step.done.toString(QStringLiteral("d. M. yyyy"))
+               : step.name;
+}
+
+QString proceedingNews(const QString& number, const QString& objects, const QStringList& said) {
+    return QStringLiteral("Řízení %1%2: %3")
+        .arg(number, objects.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(objects),
+             said.join(QStringLiteral(", ")));
+}
+
+QString proceedingEnded(const QString& number, const QStringList& lastSteps) {
+    return QStringLiteral("Řízení %1 skončilo: %2")
+        .arg(number, lastSteps.join(QStringLiteral(", ")));
+}
+
+QString proceedingDetailGone(const QString& number) {
+    return QStringLiteral("Řízení %1: API katastru už nevydává jeho podrobnosti; sledování "
+                          "skončilo, jak řízení skončilo, z API zjistit nelze.")
+        .arg(number);
+}
+
+QString proceedingLeft(const QString& number, int days) {
+    return QStringLiteral("Řízení %1 se přestalo sledovat: %2 dní po zmizení plomby API "
+                          "katastru jeho konec stále neukazuje.")
+        .arg(number)
+        .arg(days);
+}
+
+QString proceedingsWithoutKey(int count) {
+    return QStringLiteral("Na sledovaných objektech probíhá řízení: %1. Jeho další kroky a konec "
+                          "se sledují jen s klíčem k API katastru (Nastavení, Klíč k API katastru…).")
+        .arg(count);
 }
 
 QString history(RecordKind kind, const QString& id, const QString& nazev,

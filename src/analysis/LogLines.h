@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace veritam {
 
 struct Comparison;
+struct ProceedingStep;
 struct WatchedRecord;
 enum class RecordKind;
 
@@ -55,6 +57,20 @@ QString named(const WatchedRecord& record);
 /// A changed record as a desktop notification names it, with the sections that changed:
 /// "parcela 123/4 Zahrada: vlastníci, nové řízení V-1234/2026-101".
 QString notification(const WatchedRecord& record, const Comparison& comparison);
+
+/// A step of a proceeding: "Rozhodnutí o povolení vkladu 10. 12. 2026".
+QString step(const ProceedingStep& step);
+/// What is new on a proceeding under way, on the objects it touches: "Řízení V-1234/2026-101
+/// (parcela 123/4 Zahrada): Rozhodnutí o povolení vkladu 10. 12. 2026, stav: V řízení".
+QString proceedingNews(const QString& number, const QString& objects, const QStringList& said);
+/// "Řízení V-1234/2026-101 skončilo: Provedení vkladu 12. 12. 2026, Ukončení řízení …".
+QString proceedingEnded(const QString& number, const QStringList& lastSteps);
+/// The API gives the detail no more: the following ends, and nothing is said of an outcome.
+QString proceedingDetailGone(const QString& number);
+/// Followed `days` days past its plomba without an end shown.
+QString proceedingLeft(const QString& number, int days);
+/// Proceedings under way while no key lets the run follow them.
+QString proceedingsWithoutKey(int count);
 
 /// A line of history_log.txt; `snapshotPath` is the snapshot file's full path.
 QString history(RecordKind kind, const QString& id, const QString& nazev,

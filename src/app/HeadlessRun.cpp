@@ -140,7 +140,7 @@ int runHeadless(const CommandLine& commandLine) {
         return 4;
     if (!run.refusal().isEmpty())
         return 3;
-    return run.changesRecorded() > 0 ? 1 : 0;
+    return run.foundNews() ? 1 : 0;
 }
 
 } // namespace veritam

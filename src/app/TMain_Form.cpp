@@ -672,8 +672,8 @@ void TMain_Form::showSummary() {
         return; // the window was closed during the run: the program is ending
     QApplication::alert(this);
     if (m_settings.AutoRunActive)
-        notifyDesktop(m_run->changedRecords().empty() ? QStringLiteral("Veritam: upozornění")
-                                                      : QStringLiteral("Veritam: nalezeny změny"),
+        notifyDesktop(!m_run->foundNews() ? QStringLiteral("Veritam: upozornění")
+                                          : QStringLiteral("Veritam: nalezeny změny"),
                       changesForNotification());
     centreOver(m_parts->log);
     m_parts->log.exec();
@@ -684,6 +684,8 @@ QString TMain_Form::changesForNotification() const {
     QStringList lines;
     for (const ChangedRecord& changed : m_run->changedRecords())
         lines.append(changed.notice);
+    for (const ProceedingNews& news : m_run->proceedingNews())
+        lines.append(news.text);
     constexpr int kShown = 8;
     if (lines.size() > kShown) {
         const qsizetype more = lines.size() - kShown;
@@ -692,7 +694,7 @@ QString TMain_Form::changesForNotification() const {
     }
     if (!m_run->apiNotice().isEmpty())
         lines.append(m_run->apiNotice());
-    return (m_run->changedRecords().empty()
+    return (!m_run->foundNews()
                 ? QString()
                 : QStringLiteral("Automatická kontrola našla změny:\n")) +
            lines.join(u'\n');

@@ -49,6 +49,12 @@ std::optional<CheckOutcome> ApiSource::prepare() {
     return std::nullopt;
 }
 
+std::optional<ApiProceeding> ApiSource::detail(qint64 id) {
+    if (const auto known = m_details.find(id); known != m_details.end())
+        return known->second;
+    return m_details[id] = m_api.proceeding(id);
+}
+
 std::map<QString, QString> ApiSource::notesOnNew(const WatchedRecord& record,
                                                  const Reading& reading, const ApiObject& object) {
     std::map<QString, QString> notes;
@@ -57,7 +63,10 @@ std::map<QString, QString> ApiSource::notesOnNew(const WatchedRecord& record,
         if (ref == object.proceedings.end())
             continue;
         try {
-            const ApiProceeding p = m_api.proceeding(ref->id);
+            const std::optional<ApiProceeding> detail = this->detail(ref->id);
+            if (!detail)
+                continue;
+            const ApiProceeding& p = *detail;
             QStringList said;
             if (p.received.isValid())
                 said.append(QStringLiteral("přijato ") +
@@ -102,6 +111,8 @@ std::variant<SourceReading, CheckOutcome> ApiSource::read(const WatchedRecord& r
         reading.sections.lv = object->lv;
         reading.earlierForms[Section::Protection] = earlierNamesForm(reading.sections.ochrana);
         read.objectId = object->id;
+        for (const ApiProceedingRef& p : object->proceedings)
+            read.proceedingIds[p.number] = p.id;
         reading.proceedingNotes = notesOnNew(record, reading, *object);
         read.page = ApiPage(record.kind, *object, reading.given, reading.proceedingNotes);
         return read;

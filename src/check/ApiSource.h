@@ -4,6 +4,7 @@
 #include "portal/ApiClient.h"
 
 #include <map>
+#include <optional>
 
 namespace veritam {
 
@@ -25,6 +26,9 @@ public:
     /// The account as `prepare` read it.
     const ApiAccount& account() const { return m_account; }
     ApiClient& client() { return m_api; }
+    /// A proceeding's detail, read once per operation however many objects name it; nothing
+    /// when the API gives it no more. Throws ApiError.
+    std::optional<ApiProceeding> detail(qint64 id);
 
 private:
     /// What is known of the proceedings that came, by number; a detail the API does not
@@ -34,6 +38,7 @@ private:
 
     ApiClient m_api;
     ApiAccount m_account;
+    std::map<qint64, std::optional<ApiProceeding>> m_details;
 };
 
 } // namespace veritam

@@ -2,8 +2,13 @@
 
 #include "check/ApiSource.h"
 #include "check/PortalSource.h"
+#include "store/SectionTable.h"
+#include "store/DatabaseError.h"
+#include "store/ProceedingBook.h"
 #include "store/TDM1.h"
 #include "store/WatchedRecord.h"
+
+#include <algorithm>
 
 namespace veritam {
 
@@ -135,6 +140,7 @@ CheckOutcome CheckStep::check(const WatchedRecord& record, Mode mode,
     std::optional<SourceReading> standing = std::move(fromPortal);
     if (standing && fromApi) {
         standing->reading.proceedingNotes = fromApi->reading.proceedingNotes;
+        standing->proceedingIds = fromApi->proceedingIds;
     } else if (!standing) {
         standing = std::move(fromApi);
         if (standing && portalFailure && portalFailure->result == Result::Failed)
@@ -170,12 +176,27 @@ CheckOutcome CheckStep::check(const WatchedRecord& record, Mode mode,
         // Every section the reading gives is stored; an empty `given` is all of them.
         const std::vector<Section>& given = standing->reading.given;
         outcome.comparison.changed = given.empty() ? kindTable(record.kind).compared : given;
-        return outcome;
+    } else {
+        outcome.comparison = ChangeRecorder::CompareAndRecord(m_dm, record, standing->reading,
+                                                              standing->page, recorded);
+        outcome.result = outcome.comparison.any() ? Result::Changed : Result::Unchanged;
     }
-    outcome.comparison =
-        ChangeRecorder::CompareAndRecord(m_dm, record, standing->reading, standing->page, recorded);
-    outcome.result = outcome.comparison.any() ? Result::Changed : Result::Unchanged;
+    noteProceedings(record, *standing);
     return outcome;
+}
+
+void CheckStep::noteProceedings(const WatchedRecord& record, const SourceReading& read) {
+    const std::vector<Section>& given = read.reading.given;
+    if (!given.empty() && std::ranges::find(given, Section::Proceedings) == given.end())
+        return;
+    try {
+        ProceedingBook::sighted(m_dm.ADOConnection, record.kind, record.id,
+                                listItems(read.reading.sections.rizeni), read.proceedingIds,
+                                m_dm.now());
+    } catch (const DatabaseError& e) {
+        // The check itself is recorded; the next one notes its proceedings again.
+        note(QStringLiteral("Řízení na objektu se nepodařilo zapsat: ") + e.message());
+    }
 }
 
 CheckStep makeCheckStep(TDM1& dm, const SourcePlan& plan, PortalSession& session,

@@ -78,6 +78,8 @@ private:
     /// One source's reading of the record; an outcome when it had none. A refusal ends the
     /// source's part.
     std::variant<SourceReading, CheckOutcome> readFrom(Part& part, const WatchedRecord& record);
+    /// Which proceedings the record's reading shows, for them to be followed.
+    void noteProceedings(const WatchedRecord& record, const SourceReading& read);
     void note(const QString& line) const {
         if (onNote)
             onNote(line);

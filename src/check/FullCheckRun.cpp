@@ -8,6 +8,7 @@
 #include "check/RunWindow.h"
 #include "check/TrustedTime.h"
 #include "platform/UserMessages.h"
+#include "portal/CheckSettings.h"
 #include "portal/PortalSession.h"
 #include "portal/PortalSettings.h"
 #include "store/DatabaseError.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace veritam {
@@ -60,6 +62,8 @@ void FullCheckRun::interrupt() {
         m_step->interrupt();
     else if (PortalSession* session = m_portal.made())
         session->interrupt();
+    if (m_following)
+        m_following->interrupt();
     if (m_pauseLoop)
         m_pauseLoop->quit();
 }
@@ -137,6 +141,7 @@ void FullCheckRun::checkAll() {
     // whole one all the same.
     if (m_tally.unreachableInARow > 0 && !InterruptRequested && m_tally.writeFailure.isEmpty())
         portalGone();
+    followProceedings(plan);
     // The API refused while no portal went on in its place.
     if (!m_tally.apiStopped.isEmpty() && m_step->allEnded()) {
         if (plan.mode() == SourcePlan::Mode::Api)
@@ -256,7 +261,11 @@ void FullCheckRun::planApiCalls() {
                                static_cast<int>(kind), rows->integer(QStringLiteral("ID"))});
     }
     m_tally.selected = static_cast<int>(waiting.size());
-    const int calls = std::max(account.left() - kApiReserve, 0);
+    // The proceedings followed come first: records wait for the next run before they do.
+    const int calls =
+        std::max(account.left() - kApiReserve -
+                     ProceedingWatch::toRead(m_dm),
+                 0);
     if (static_cast<int>(waiting.size()) <= calls)
         return;
     std::ranges::stable_sort(waiting, [](const Waiting& a, const Waiting& b) {
@@ -393,6 +402,51 @@ void FullCheckRun::portalGone() {
                                        "(stránka se nenačetla včas nebo portál nebyl dostupný). "
                                        "Zkuste kontrolu později.")
                             .arg(lookups)));
+}
+
+void FullCheckRun::followProceedings(const SourcePlan& plan) {
+    if (InterruptRequested || !m_tally.writeFailure.isEmpty())
+        return;
+    ProceedingWatch watch(m_dm, CheckSettings::load(m_dm.dataFolder()).proceedingDays);
+    try {
+        const int count = ProceedingWatch::toRead(m_dm);
+        if (count == 0)
+            return;
+        if (plan.api().key.isEmpty()) {
+            m_window.addLogLine(LogLines::proceedingsWithoutKey(count));
+            return;
+        }
+        if (m_api && m_step->partEnded(SourceKind::Api)) {
+            m_window.addLogLine(QStringLiteral("Průběh řízení se dnes nesledoval: ") +
+                                m_step->partEnded(SourceKind::Api)->cause);
+            return;
+        }
+        // Through the portal alone the key serves the proceedings only.
+        std::optional<ApiClient> own;
+        ApiClient& client = m_api ? m_api->client() : own.emplace(plan.api());
+        m_following = &client;
+        const auto read = [&](const StoredProceeding& p) -> std::optional<ApiProceeding> {
+            if (!p.isknId)
+                return client.findProceeding(p.number);
+            return m_api ? m_api->detail(*p.isknId) : client.proceeding(*p.isknId);
+        };
+        const ProceedingWatch::Result followed = watch.follow(read);
+        m_following = nullptr;
+        for (const QString& line : followed.notes)
+            m_window.addLogLine(line);
+        for (const ProceedingNews& news : followed.news) {
+            m_window.addLogLine(news.text);
+            m_window.addSummaryLine(news.text);
+            m_tally.proceedingNews.push_back(news);
+        }
+        if (followed.interrupted)
+            InterruptRequested = true;
+        else if (!followed.stopped.isEmpty())
+            m_window.addLogLine(QStringLiteral("Průběh řízení se nedočetl: ") + followed.stopped);
+    } catch (const DatabaseError& e) {
+        m_following = nullptr;
+        m_window.addLogLine(QStringLiteral("Průběh řízení se nepodařilo zapsat: ") + e.message());
+    }
 }
 
 void FullCheckRun::fail(const WatchedRecord& record, const QString& cause) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "check/PortalAccess.h"
+#include "check/ProceedingWatch.h"
 #include "check/SourcePlan.h"
 #include "store/SectionTable.h"
 
@@ -18,6 +19,7 @@ class QEventLoop;
 
 namespace veritam {
 
+class ApiClient;
 class ApiSource;
 class CheckStep;
 struct CheckOutcome;
@@ -65,6 +67,10 @@ public:
     bool running() const { return m_running; }
     /// Changes recorded by the last run.
     int changesRecorded() const { return m_tally.changes; }
+    /// News of proceedings the last run told, once each.
+    const std::vector<ProceedingNews>& proceedingNews() const { return m_tally.proceedingNews; }
+    /// Whether the last run found anything to tell: a change or news of a proceeding.
+    bool foundNews() const { return m_tally.changes > 0 || !m_tally.proceedingNews.empty(); }
     /// Records of the last run whose check failed (not found, a server error, ...).
     int failedRecords() const { return m_tally.failed; }
     /// Records the last run checked.
@@ -104,6 +110,8 @@ private:
     void fail(const WatchedRecord& record, const QString& cause);
     /// The last lookups could not reach the portal: it is asked no more.
     void portalGone();
+    /// Reads the proceedings on watched objects once, where a key lets the run.
+    void followProceedings(const SourcePlan& plan);
 
     TDM1& m_dm;
     PortalAccess m_portal;
@@ -113,6 +121,7 @@ private:
     bool m_running = false;
     std::unique_ptr<CheckStep> m_step;
     ApiSource* m_api = nullptr; ///< the step's, while a run reads the API
+    ApiClient* m_following = nullptr; ///< while the proceedings are read
     /// What one run counts and decides; every run starts from a fresh one.
     struct Tally {
         int changes = 0;
@@ -134,6 +143,7 @@ private:
         int lookups = 0;
         int unreachableInARow = 0;
         int checked = 0; ///< records of all passes whose check came to an end
+        std::vector<ProceedingNews> proceedingNews;
     };
     Tally m_tally;
     QEventLoop* m_pauseLoop = nullptr;

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <map>
 #include <optional>
 #include <variant>
 
@@ -20,6 +21,8 @@ struct SourceReading {
     /// The authority's id of the object, where the source names it (the portal opens the
     /// object's page by it; the record remembers it).
     std::optional<qint64> objectId;
+    /// The authority's ids of the pending proceedings, by number, where the source names them.
+    std::map<QString, qint64> proceedingIds;
 };
 
 /// Where a record's values come from: the portal's pages or the authority's API. A source

@@ -10,8 +10,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTimer>
+#include <QUrlQuery>
 
 #include <algorithm>
 #include <cmath>
@@ -396,13 +398,9 @@ std::optional<ApiObject> ApiClient::read(RecordKind kind, qint64 id) {
     return apiObject(kind, *found);
 }
 
-ApiProceeding ApiClient::proceeding(qint64 id) {
-    const std::optional<QJsonValue> found =
-        data(m_settings.url(QStringLiteral("/Rizeni/") + QString::number(id)));
-    if (!found)
-        throw ApiError(QStringLiteral("API katastru nezná řízení s id %1.").arg(id),
-                       ApiError::Cause::BadAnswer);
-    const QJsonObject o = objectOf(*found, "data");
+namespace {
+
+ApiProceeding proceedingOf(const QJsonObject& o) {
     ApiProceeding result;
     result.id = whole(o, "id");
     result.number = proceedingNumber(o);
@@ -426,6 +424,42 @@ ApiProceeding ApiClient::proceeding(qint64 id) {
         if (linked.isObject())
             result.linked.append(proceedingNumber(linked.toObject()));
     return result;
+}
+
+} // namespace
+
+std::optional<ApiProceeding> ApiClient::proceeding(qint64 id) {
+    const std::optional<QJsonValue> found =
+        data(m_settings.url(QStringLiteral("/Rizeni/") + QString::number(id)));
+    if (!found)
+        return std::nullopt;
+    return proceedingOf(objectOf(*found, "data"));
+}
+
+std::optional<ApiProceeding> ApiClient::findProceeding(const QString& number) {
+    static const QRegularExpression parts(QStringLiteral("^([A-Z]+)-(\\d+)/(\\d+)-(\\d+)$"));
+    const QRegularExpressionMatch m = parts.match(number);
+    if (!m.hasMatch())
+        throw ApiError(QStringLiteral("Číslo řízení %1 nemá tvar typ-číslo/rok-pracoviště.")
+                           .arg(number),
+                       ApiError::Cause::BadRequest);
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("TypRizeni"), m.captured(1));
+    query.addQueryItem(QStringLiteral("Cislo"), m.captured(2));
+    query.addQueryItem(QStringLiteral("Rok"), m.captured(3));
+    query.addQueryItem(QStringLiteral("KodPracoviste"), m.captured(4));
+    const std::optional<QJsonValue> found =
+        data(m_settings.url(QStringLiteral("/Rizeni/Vyhledani"), query));
+    if (!found)
+        return std::nullopt;
+    if (!found->isArray())
+        badAnswer(QStringLiteral("výsledek hledání není seznam"));
+    for (const QJsonValue item : found->toArray()) {
+        ApiProceeding p = proceedingOf(objectOf(item, "data"));
+        if (p.number == number)
+            return p;
+    }
+    return std::nullopt;
 }
 
 } // namespace veritam

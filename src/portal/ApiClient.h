@@ -113,8 +113,11 @@ public:
     std::optional<ApiObject> find(const WatchedRecord& record);
     /// The object of this id; nothing when the API knows it no more (404). Throws ApiError.
     std::optional<ApiObject> read(RecordKind kind, qint64 id);
-    /// A proceeding's detail. Throws ApiError, also for an id the API does not know.
-    ApiProceeding proceeding(qint64 id);
+    /// A proceeding's detail; nothing when the API gives it no more (404). Throws ApiError.
+    std::optional<ApiProceeding> proceeding(qint64 id);
+    /// A proceeding's detail by its number ("V-1234/2026-101"), for one whose id no object
+    /// named; nothing when the API knows none. Throws ApiError.
+    std::optional<ApiProceeding> findProceeding(const QString& number);
 
     /// Calls made through this client.
     int calls() const { return m_calls; }

@@ -41,11 +41,15 @@ CheckSettings CheckSettings::load(const QString& dataFolder) {
         }
     if (!known)
         s.source = ApiSettings::hasKey(dataFolder) ? Source::Both : Source::Portal;
-    bool number = false;
-    const int days =
-        IniFile::read(file, kSection, QStringLiteral("portal_dni")).trimmed().toInt(&number);
-    if (number && days >= 0)
-        s.portalDays = days;
+    const auto days = [&](const char* key, int& value) {
+        bool number = false;
+        const int read =
+            IniFile::read(file, kSection, QString::fromLatin1(key)).trimmed().toInt(&number);
+        if (number && read >= 0)
+            value = read;
+    };
+    days("portal_dni", s.portalDays);
+    days("rizeni_dni", s.proceedingDays);
     return s;
 }
 

@@ -12,12 +12,16 @@ namespace veritam {
 ///                values changed or whose last portal check is older than portal_dni days).
 ///                Missing: portal without an API key, oba with one.
 ///   portal_dni = days, 7 unless given
+///   rizeni_dni = days a proceeding is followed after its plomba left the last object it
+///                touched, while its end is not yet shown; 14 unless given
 struct CheckSettings {
     enum class Source { Portal, Api, Both };
     static constexpr int kDefaultPortalDays = 7;
+    static constexpr int kDefaultProceedingDays = 14;
 
     Source source = Source::Portal;
     int portalDays = kDefaultPortalDays;
+    int proceedingDays = kDefaultProceedingDays;
 
     static CheckSettings load(const QString& dataFolder);
     /// Writes the source. Throws IniWriteError.

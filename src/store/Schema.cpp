@@ -126,7 +126,8 @@ CREATE TABLE zmeny_parcel (
     id_parcely INTEGER,
     datum DATETIME,
     filename TEXT,
-    zdroj TEXT
+    zdroj TEXT,
+    rizeni TEXT
 );
 CREATE INDEX zmeny_parcel_id_parcely ON zmeny_parcel (id_parcely);
 CREATE TABLE zmeny_staveb (
@@ -134,7 +135,8 @@ CREATE TABLE zmeny_staveb (
     id_stavby INTEGER,
     datum DATETIME,
     filename TEXT,
-    zdroj TEXT
+    zdroj TEXT,
+    rizeni TEXT
 );
 CREATE INDEX zmeny_staveb_id_stavby ON zmeny_staveb (id_stavby);
 CREATE TABLE zmeny_jednotek (
@@ -142,7 +144,8 @@ CREATE TABLE zmeny_jednotek (
     id_jednotky INTEGER,
     datum DATETIME,
     filename TEXT,
-    zdroj TEXT
+    zdroj TEXT,
+    rizeni TEXT
 );
 CREATE INDEX zmeny_jednotek_id_jednotky ON zmeny_jednotek (id_jednotky);
 CREATE TABLE user_table (
@@ -168,7 +171,40 @@ CREATE TABLE kat_casti_obce (
 CREATE INDEX kat_casti_obce_kod ON kat_casti_obce (kod);
 INSERT INTO user_table (login, heslo, prihlasovat) VALUES ('prihlasovaci_jmeno', '', 0);
 PRAGMA user_version = 3;
-)SQL") + journalStatements();
+)SQL") + journalStatements() + proceedingStatements();
+}
+
+QString proceedingStatements() {
+    return QStringLiteral(R"SQL(CREATE TABLE rizeni (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    cislo TEXT NOT NULL UNIQUE,
+    typ TEXT,
+    poradove_cislo INTEGER,
+    rok INTEGER,
+    pracoviste INTEGER,
+    iskn_id INTEGER,
+    prijato DATE,
+    stav TEXT,
+    stav_uhrady TEXT,
+    operace TEXT,
+    navazana TEXT,
+    nacteno DATETIME,
+    plomba_zmizela DATETIME,
+    ukonceno DATETIME,
+    zaver TEXT,
+    novinky BOOLEAN NOT NULL DEFAULT 0 CHECK (novinky IN (0, 1))
+);
+CREATE TABLE rizeni_objekty (
+    rizeni INTEGER NOT NULL,
+    druh INTEGER NOT NULL,
+    zaznam INTEGER NOT NULL,
+    plomba BOOLEAN NOT NULL DEFAULT 1 CHECK (plomba IN (0, 1)),
+    od DATETIME,
+    zmizela DATETIME
+);
+CREATE UNIQUE INDEX rizeni_objekty_klic ON rizeni_objekty (rizeni, druh, zaznam);
+CREATE INDEX rizeni_objekty_zaznam ON rizeni_objekty (druh, zaznam);
+)SQL");
 }
 
 QString journalStatements() {
@@ -239,8 +275,13 @@ void upgrade(SqliteConnection& connection) {
             while (info.step())
                 present.append(info.value(0).toString().toLower());
         }
+        // Tables that came with later versions, made whole.
         if (present.isEmpty() && table == QLatin1String("denik")) {
-            connection.exec(journalStatements()); // the journal came with this version
+            connection.exec(journalStatements());
+            continue;
+        }
+        if (present.isEmpty() && table == QLatin1String("rizeni")) {
+            connection.exec(proceedingStatements()); // with its table of objects
             continue;
         }
         if (present.isEmpty())

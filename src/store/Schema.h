@@ -18,6 +18,8 @@ QString databaseFileName();
 QString createStatements();
 /// The check journal's table ("denik"), which an upgrade adds to an older database.
 QString journalStatements();
+/// The proceedings' tables ("rizeni", "rizeni_objekty"), which an upgrade adds too.
+QString proceedingStatements();
 
 /// Brings a database an earlier version made up to this one: the columns it lacks are
 /// added, no row is lost; a stored value kept in an older form is cleared, to be read anew

@@ -244,12 +244,15 @@ void TDM1::MarkSeen(RecordKind kind, std::optional<int> id) {
 
 void TDM1::InsertChange(const QString& changeTable, const QString& referenceColumn,
                         const QString& idText, const QDateTime& when, const QString& fileName,
-                        const QString& source) {
+                        const QString& source, const QString& proceedings) {
+    const auto orNull = [](const QString& text) {
+        return text.isEmpty() ? QStringLiteral("NULL") : QuotedLiteral(text);
+    };
     ExecuteStatement(QStringLiteral("INSERT INTO ") + changeTable + QStringLiteral(" (") +
-                     referenceColumn + QStringLiteral(", datum, filename, zdroj) VALUES (") +
+                     referenceColumn + QStringLiteral(", datum, filename, zdroj, rizeni) VALUES (") +
                      idText + QStringLiteral(", ") + DateToSql(when) + QStringLiteral(", ") +
-                     QuotedLiteral(fileName) + QStringLiteral(", ") +
-                     (source.isEmpty() ? QStringLiteral("NULL") : QuotedLiteral(source)) + u')');
+                     QuotedLiteral(fileName) + QStringLiteral(", ") + orNull(source) +
+                     QStringLiteral(", ") + orNull(proceedings) + u')');
 }
 
 void TDM1::Obnovit_Query(Dataset& query) {

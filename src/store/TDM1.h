@@ -47,9 +47,10 @@ public:
     /// Without an ID, those of every record of the kind.
     void MarkSeen(RecordKind kind, std::optional<int> id);
     /// `source`: where the change was read ("portál", "API"); empty when not known.
+    /// `proceedings`: the numbers of those pending on the object then.
     void InsertChange(const QString& changeTable, const QString& referenceColumn,
                       const QString& idText, const QDateTime& when, const QString& fileName,
-                      const QString& source = {});
+                      const QString& source = {}, const QString& proceedings = {});
     /// Re-executes (or opens) the query and goes to its first row; reports any error itself.
     void Obnovit_Query(Dataset& query);
 

@@ -717,7 +717,8 @@ void TestHeadlessRun::throughTheApiAloneNoBrowserStarts() {
              texts({"Změna u parcely p. č. 345 / 6, vlastní označení Louka: číslo LV, skončené "
                     "řízení V-1234/2026-101",
                     "Změna u parcely p. č. st. 12, vlastní označení Stavební: výměra"}));
-    QCOMPARE(m_api->requests().size(), 1 + 3); // read by the ids remembered
+    // Read by the ids remembered; the proceeding whose plomba went, once more.
+    QCOMPARE(m_api->requests().size(), 1 + 3 + 1);
     QVERIFY(m_sim->requests().isEmpty());
 }
 

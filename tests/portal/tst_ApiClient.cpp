@@ -162,15 +162,23 @@ void TestApiClient::readsByIdAndProceedings() {
     QCOMPARE(parcel->proceedings.size(), 2u);
     QVERIFY(!client.read(RecordKind::Parcel, 999)); // gone: 404
     QVERIFY(!client.read(RecordKind::Unit, 11));    // an id of another kind
-    const ApiProceeding p = client.proceeding(parcel->proceedings[0].id);
-    QCOMPARE(p.number, QStringLiteral("V-1234/2026-101"));
-    QCOMPARE(p.received, QDate(2026, 11, 30));
-    QCOMPARE(p.state, QStringLiteral("V řízení"));
-    QCOMPARE(p.payment, QStringLiteral("neuhrazeno"));
-    QCOMPARE(p.operations.size(), 2u);
-    QCOMPARE(p.operations[1].name, QStringLiteral("Rozhodnutí o povolení vkladu"));
-    QCOMPARE(p.operations[1].done, QDate(2026, 12, 10));
-    QCOMPARE(p.linked, texts({"Z-55/2026-101"}));
+    const std::optional<ApiProceeding> p = client.proceeding(parcel->proceedings[0].id);
+    QVERIFY(p);
+    QCOMPARE(p->number, QStringLiteral("V-1234/2026-101"));
+    QCOMPARE(p->received, QDate(2026, 11, 30));
+    QCOMPARE(p->state, QStringLiteral("V řízení"));
+    QCOMPARE(p->payment, QStringLiteral("neuhrazeno"));
+    QCOMPARE(p->operations.size(), 2u);
+    QCOMPARE(p->operations[1].name, QStringLiteral("Rozhodnutí o povolení vkladu"));
+    QCOMPARE(p->operations[1].done, QDate(2026, 12, 10));
+    QCOMPARE(p->linked, texts({"Z-55/2026-101"}));
+    // By its number, for one whose id no object named; a detail the API no longer gives.
+    const std::optional<ApiProceeding> byNumber = client.findProceeding(p->number);
+    QVERIFY(byNumber);
+    QCOMPARE(byNumber->id, p->id);
+    QCOMPARE(byNumber->operations.size(), 2u);
+    QVERIFY(!client.findProceeding(QStringLiteral("V-9/2026-101")));
+    QVERIFY(!client.proceeding(4242));
     const ApiAccount account = client.account();
     QCOMPARE(account.limit, 500);
     QVERIFY(account.calls >= 5);

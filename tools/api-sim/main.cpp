@@ -63,6 +63,36 @@ QJsonArray protectionOf(const Object& o) {
     return result;
 }
 
+/// A proceeding's detail as /Rizeni/{id} gives it.
+QJsonObject proceedingJson(const PortalState& st, const Proceeding& p) {
+    const auto definition = [&st](const QString& number) {
+        const QStringList n = QString(number).replace(u'/', u'-').split(u'-');
+        return QJsonObject{{QStringLiteral("id"), st.proceeding(number).id},
+                           {QStringLiteral("typRizeni"), n.value(0)},
+                           {QStringLiteral("poradoveCislo"), n.value(1).toLongLong()},
+                           {QStringLiteral("rok"), n.value(2).toLongLong()},
+                           {QStringLiteral("kodPracoviste"), n.value(3).toLongLong()}};
+    };
+    QJsonObject detail = definition(p.number);
+    QJsonArray operations;
+    for (const auto& [name, date] : p.operations)
+        operations.append(QJsonObject{{QStringLiteral("nazev"), name},
+                                      {QStringLiteral("datumProvedeni"), date}});
+    if (p.operations.isEmpty())
+        operations.append(QJsonObject{{QStringLiteral("nazev"), QStringLiteral("Založení řízení")},
+                                      {QStringLiteral("datumProvedeni"), p.received}});
+    QJsonArray linked;
+    for (const QString& number : p.linked)
+        linked.append(definition(number));
+    detail.insert(QStringLiteral("datumPrijeti"), p.received);
+    detail.insert(QStringLiteral("stav"), p.state);
+    detail.insert(QStringLiteral("stavUhrady"), p.payment);
+    detail.insert(QStringLiteral("provedeneOperace"), operations);
+    detail.insert(QStringLiteral("navazanaRizeni"), linked);
+    detail.insert(QStringLiteral("poznamky"), QJsonArray{});
+    return detail;
+}
+
 QJsonArray proceedingsOf(const Object& o, const PortalState& state) {
     QJsonArray result;
     for (const QString& number : o.proceedings) {
@@ -286,36 +316,26 @@ struct Simulator {
             {QStringLiteral("Stavby"), QStringLiteral("building")},
             {QStringLiteral("Jednotky"), QStringLiteral("unit")}};
         if (group == QLatin1String("Rizeni")) {
+            if (parts[1] == QLatin1String("Vyhledani")) {
+                // All four are required; the answer is a list of none or one.
+                QStringList given;
+                for (const char* name : {"TypRizeni", "Cislo", "Rok", "KodPracoviste"}) {
+                    if (!req.has_param(name))
+                        return problem(res, 400, QStringLiteral("Chybí %1").arg(QLatin1String(name)));
+                    given.append(QString::fromStdString(req.get_param_value(name)));
+                }
+                const QString number = QStringLiteral("%1-%2/%3-%4").arg(given[0], given[1],
+                                                                         given[2], given[3]);
+                QJsonArray found;
+                const Proceeding p = st.proceeding(st.proceeding(number).id);
+                if (!p.number.isEmpty() && !p.gone)
+                    found.append(proceedingJson(st, p));
+                return json(res, envelope(st, found));
+            }
             const Proceeding p = st.proceeding(parts[1].toLongLong());
-            if (p.number.isEmpty())
+            if (p.number.isEmpty() || p.gone)
                 return problem(res, 404, QStringLiteral("Not Found"));
-            const auto definition = [&st](const QString& number) {
-                const QStringList n = QString(number).replace(u'/', u'-').split(u'-');
-                return QJsonObject{{QStringLiteral("id"), st.proceeding(number).id},
-                                   {QStringLiteral("typRizeni"), n.value(0)},
-                                   {QStringLiteral("poradoveCislo"), n.value(1).toLongLong()},
-                                   {QStringLiteral("rok"), n.value(2).toLongLong()},
-                                   {QStringLiteral("kodPracoviste"), n.value(3).toLongLong()}};
-            };
-            QJsonObject detail = definition(p.number);
-            QJsonArray operations;
-            for (const auto& [name, date] : p.operations)
-                operations.append(QJsonObject{{QStringLiteral("nazev"), name},
-                                              {QStringLiteral("datumProvedeni"), date}});
-            if (p.operations.isEmpty())
-                operations.append(
-                    QJsonObject{{QStringLiteral("nazev"), QStringLiteral("Založení řízení")},
-                                {QStringLiteral("datumProvedeni"), p.received}});
-            QJsonArray linked;
-            for (const QString& number : p.linked)
-                linked.append(definition(number));
-            detail.insert(QStringLiteral("datumPrijeti"), p.received);
-            detail.insert(QStringLiteral("stav"), p.state);
-            detail.insert(QStringLiteral("stavUhrady"), p.payment);
-            detail.insert(QStringLiteral("provedeneOperace"), operations);
-            detail.insert(QStringLiteral("navazanaRizeni"), linked);
-            detail.insert(QStringLiteral("poznamky"), QJsonArray{});
-            return json(res, envelope(st, detail));
+            return json(res, envelope(st, proceedingJson(st, p)));
         }
         const auto kind = kinds.find(group);
         if (kind == kinds.end())

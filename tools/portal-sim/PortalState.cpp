@@ -143,6 +143,7 @@ PortalState PortalState::parse(const QByteArray& json) {
             d.operations.append({o[0].toString(), o[1].toString()});
         for (const QJsonValue linked : p[QStringLiteral("linked")].toArray())
             d.linked.append(linked.toString());
+        d.gone = p[QStringLiteral("gone")].toBool();
         state.proceedings.push_back(d);
     }
     return state;

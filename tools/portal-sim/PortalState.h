@@ -63,6 +63,7 @@ struct Proceeding {
     /// The operations done, name and date; none given: its founding on the day received.
     QList<QPair<QString, QString>> operations;
     QStringList linked; ///< numbers of linked proceedings
+    bool gone = false;  ///< the API gives its detail no more (404)
 };
 
 /// The API's account: the key it takes, its daily limit and the calls already made when the
