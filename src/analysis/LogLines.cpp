@@ -164,9 +164,8 @@ QString notification(const WatchedRecord& record, const Comparison& comparison) 
 }
 
 QString step(const ProceedingStep& step) {
-    return step.done.isValid()
-               ? step.name + u' ' + step.done.toString(QStringLiteral("d. M. yyyy"))
-               : step.name;
+    return step.done.isValid() ? step.name + u' ' + step.done.toString(QStringLiteral("d. M. yyyy"))
+                               : step.name;
 }
 
 QString proceedingNews(const QString& number, const QString& objects, const QStringList& said) {
@@ -194,8 +193,9 @@ QString proceedingLeft(const QString& number, int days) {
 }
 
 QString proceedingsWithoutKey(int count) {
-    return QStringLiteral("Na sledovaných objektech probíhá řízení: %1. Jeho další kroky a konec "
-                          "se sledují jen s klíčem k API katastru (Nastavení, Klíč k API katastru…).")
+    return QStringLiteral(
+               "Na sledovaných objektech probíhá řízení: %1. Jeho další kroky a konec "
+               "se sledují jen s klíčem k API katastru (Nastavení → Klíč k API katastru…).")
         .arg(count);
 }
 

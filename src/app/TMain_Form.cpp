@@ -694,9 +694,8 @@ QString TMain_Form::changesForNotification() const {
     }
     if (!m_run->apiNotice().isEmpty())
         lines.append(m_run->apiNotice());
-    return (!m_run->foundNews()
-                ? QString()
-                : QStringLiteral("Automatická kontrola našla změny:\n")) +
+    return (!m_run->foundNews() ? QString()
+                                : QStringLiteral("Automatická kontrola našla změny:\n")) +
            lines.join(u'\n');
 }
 

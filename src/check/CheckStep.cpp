@@ -2,9 +2,9 @@
 
 #include "check/ApiSource.h"
 #include "check/PortalSource.h"
-#include "store/SectionTable.h"
 #include "store/DatabaseError.h"
 #include "store/ProceedingBook.h"
+#include "store/SectionTable.h"
 #include "store/TDM1.h"
 #include "store/WatchedRecord.h"
 

@@ -262,10 +262,7 @@ void FullCheckRun::planApiCalls() {
     }
     m_tally.selected = static_cast<int>(waiting.size());
     // The proceedings followed come first: records wait for the next run before they do.
-    const int calls =
-        std::max(account.left() - kApiReserve -
-                     ProceedingWatch::toRead(m_dm),
-                 0);
+    const int calls = std::max(account.left() - kApiReserve - ProceedingWatch::toRead(m_dm), 0);
     if (static_cast<int>(waiting.size()) <= calls)
         return;
     std::ranges::stable_sort(waiting, [](const Waiting& a, const Waiting& b) {
@@ -412,7 +409,11 @@ void FullCheckRun::followProceedings(const SourcePlan& plan) {
         const int count = ProceedingWatch::toRead(m_dm);
         if (count == 0)
             return;
-        if (plan.api().key.isEmpty()) {
+        // The portal alone asked no keyring for the key so far; the proceedings need it.
+        const ApiSettings api = plan.mode() == SourcePlan::Mode::Portal
+                                    ? ApiSettings::load(m_dm.dataFolder())
+                                    : plan.api();
+        if (api.key.isEmpty()) {
             m_window.addLogLine(LogLines::proceedingsWithoutKey(count));
             return;
         }
@@ -423,7 +424,7 @@ void FullCheckRun::followProceedings(const SourcePlan& plan) {
         }
         // Through the portal alone the key serves the proceedings only.
         std::optional<ApiClient> own;
-        ApiClient& client = m_api ? m_api->client() : own.emplace(plan.api());
+        ApiClient& client = m_api ? m_api->client() : own.emplace(api);
         m_following = &client;
         const auto read = [&](const StoredProceeding& p) -> std::optional<ApiProceeding> {
             if (!p.isknId)

@@ -120,7 +120,7 @@ private:
     bool& m_autoRunActive;
     bool m_running = false;
     std::unique_ptr<CheckStep> m_step;
-    ApiSource* m_api = nullptr; ///< the step's, while a run reads the API
+    ApiSource* m_api = nullptr;       ///< the step's, while a run reads the API
     ApiClient* m_following = nullptr; ///< while the proceedings are read
     /// What one run counts and decides; every run starts from a fresh one.
     struct Tally {

@@ -57,7 +57,8 @@ int ProceedingWatch::toRead(TDM1& dm) {
 bool ProceedingWatch::showsEnd(const ApiProceeding& detail) {
     // The ending step as the API names it; a state that says so where no step does.
     static const QStringList endingStates = {QStringLiteral("ukončen"), QStringLiteral("vyřízen"),
-                                             QStringLiteral("zastaven"), QStringLiteral("zamítnut")};
+                                             QStringLiteral("zastaven"),
+                                             QStringLiteral("zamítnut")};
     if (std::ranges::any_of(detail.operations, [](const ApiProceeding::Operation& o) {
             return o.name.startsWith(QStringLiteral("Ukončení řízení"), Qt::CaseInsensitive);
         }))
@@ -70,7 +71,8 @@ bool ProceedingWatch::showsEnd(const ApiProceeding& detail) {
 QString ProceedingWatch::objectsOf(const StoredProceeding& p) {
     QStringList names;
     for (const ProceedingObject& o : ProceedingBook::objectsOf(m_dm.ADOConnection, p.id))
-        if (const std::optional<WatchedRecord> record = WatchedRecord::load(m_dm, o.kind, o.recordId))
+        if (const std::optional<WatchedRecord> record =
+                WatchedRecord::load(m_dm, o.kind, o.recordId))
             names.append(LogLines::named(*record));
     return names.join(QStringLiteral(", "));
 }
@@ -124,8 +126,9 @@ ProceedingWatch::Result ProceedingWatch::follow(const Reader& read) {
         const bool ended = before.plombaGone.isValid() && showsEnd(*detail);
         ProceedingBook::storeReading(db, reading, !said.isEmpty() || ended);
         const QString objects = objectsOf(before);
-        const QString title = QStringLiteral("řízení %1").arg(before.number) +
-                              (objects.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(objects));
+        const QString title =
+            QStringLiteral("řízení %1").arg(before.number) +
+            (objects.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(objects));
         if (ended) {
             const QStringList last = texts(fresh.empty() ? lastDay(reading.steps) : fresh);
             const QString line = LogLines::proceedingEnded(before.number, last);

@@ -35,8 +35,8 @@ public:
 
     struct Result {
         std::vector<ProceedingNews> news;
-        QStringList notes;   ///< lines for the log alone
-        QString stopped;     ///< the API refused or the user interrupted: the rest unread
+        QStringList notes; ///< lines for the log alone
+        QString stopped;   ///< the API refused or the user interrupted: the rest unread
         bool interrupted = false;
     };
 

@@ -440,9 +440,9 @@ std::optional<ApiProceeding> ApiClient::findProceeding(const QString& number) {
     static const QRegularExpression parts(QStringLiteral("^([A-Z]+)-(\\d+)/(\\d+)-(\\d+)$"));
     const QRegularExpressionMatch m = parts.match(number);
     if (!m.hasMatch())
-        throw ApiError(QStringLiteral("Číslo řízení %1 nemá tvar typ-číslo/rok-pracoviště.")
-                           .arg(number),
-                       ApiError::Cause::BadRequest);
+        throw ApiError(
+            QStringLiteral("Číslo řízení %1 nemá tvar typ-číslo/rok-pracoviště.").arg(number),
+            ApiError::Cause::BadRequest);
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("TypRizeni"), m.captured(1));
     query.addQueryItem(QStringLiteral("Cislo"), m.captured(2));

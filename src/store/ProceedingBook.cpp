@@ -45,12 +45,13 @@ QVariant orNull(const QDateTime& time) {
 }
 
 std::vector<StoredProceeding> select(SqliteConnection& db, const QString& condition) {
-    SqliteStatement rows(db, QStringLiteral("SELECT ID, cislo, iskn_id, prijato, stav, stav_uhrady, "
-                                            "operace, navazana, nacteno, plomba_zmizela, "
-                                            "ukonceno, zaver, novinky FROM rizeni r WHERE EXISTS "
-                                            "(SELECT 1 FROM rizeni_objekty o WHERE o.rizeni = "
-                                            "r.ID AND %1) %2 ORDER BY prijato DESC, ID DESC")
-                                 .arg(liveLink(), condition));
+    SqliteStatement rows(db,
+                         QStringLiteral("SELECT ID, cislo, iskn_id, prijato, stav, stav_uhrady, "
+                                        "operace, navazana, nacteno, plomba_zmizela, "
+                                        "ukonceno, zaver, novinky FROM rizeni r WHERE EXISTS "
+                                        "(SELECT 1 FROM rizeni_objekty o WHERE o.rizeni = "
+                                        "r.ID AND %1) %2 ORDER BY prijato DESC, ID DESC")
+                             .arg(liveLink(), condition));
     std::vector<StoredProceeding> result;
     while (rows.step()) {
         StoredProceeding p;

@@ -171,7 +171,8 @@ CREATE TABLE kat_casti_obce (
 CREATE INDEX kat_casti_obce_kod ON kat_casti_obce (kod);
 INSERT INTO user_table (login, heslo, prihlasovat) VALUES ('prihlasovaci_jmeno', '', 0);
 PRAGMA user_version = 3;
-)SQL") + journalStatements() + proceedingStatements();
+)SQL") + journalStatements() +
+           proceedingStatements();
 }
 
 QString proceedingStatements() {

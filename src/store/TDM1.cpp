@@ -248,11 +248,11 @@ void TDM1::InsertChange(const QString& changeTable, const QString& referenceColu
     const auto orNull = [](const QString& text) {
         return text.isEmpty() ? QStringLiteral("NULL") : QuotedLiteral(text);
     };
-    ExecuteStatement(QStringLiteral("INSERT INTO ") + changeTable + QStringLiteral(" (") +
-                     referenceColumn + QStringLiteral(", datum, filename, zdroj, rizeni) VALUES (") +
-                     idText + QStringLiteral(", ") + DateToSql(when) + QStringLiteral(", ") +
-                     QuotedLiteral(fileName) + QStringLiteral(", ") + orNull(source) +
-                     QStringLiteral(", ") + orNull(proceedings) + u')');
+    ExecuteStatement(
+        QStringLiteral("INSERT INTO ") + changeTable + QStringLiteral(" (") + referenceColumn +
+        QStringLiteral(", datum, filename, zdroj, rizeni) VALUES (") + idText +
+        QStringLiteral(", ") + DateToSql(when) + QStringLiteral(", ") + QuotedLiteral(fileName) +
+        QStringLiteral(", ") + orNull(source) + QStringLiteral(", ") + orNull(proceedings) + u')');
 }
 
 void TDM1::Obnovit_Query(Dataset& query) {

@@ -703,6 +703,23 @@ void TestHeadlessRun::throughTheApiAloneNoBrowserStarts() {
         s.dm.MarkSeen(RecordKind::Parcel, std::nullopt);
     }
 
+    // A step of the proceeding and nothing else: news all the same, told once.
+    QJsonObject stepped = state;
+    stepped[QStringLiteral("proceedingDetails")] = QJsonDocument::fromJson(R"([{
+        "number": "V-1234/2026-101", "operations": [["Založení řízení", "2026-12-01"],
+        ["Rozhodnutí o povolení vkladu", "2026-12-10"]]}])")
+                                                       .array();
+    serve(stepped);
+    const Run news = run(folder);
+    QCOMPARE(news.exitCode, 1);
+    QCOMPARE(news.lines.filter(QStringLiteral("Rozhodnutí o povolení vkladu")),
+             texts({"Řízení V-1234/2026-101 (parcela 345/6 Louka): Rozhodnutí o povolení vkladu "
+                    "10. 12. 2026",
+                    "Řízení V-1234/2026-101 (parcela 345/6 Louka): Rozhodnutí o povolení vkladu "
+                    "10. 12. 2026"})); // the log's line and the summary's
+    QVERIFY(
+        news.lines.contains(QStringLiteral("Zkontrolováno záznamů: 3, změn: 0, nezdařilo se: 0.")));
+
     // Between the runs: the area of st. 12 and the title deed of 345/6 change, the proceeding
     // ends; an owner changes, which the API does not show.
     state = withObjects(world("Nováková Marie"), {QStringLiteral("st")}, QStringLiteral("area"),

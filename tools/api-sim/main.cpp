@@ -76,8 +76,8 @@ QJsonObject proceedingJson(const PortalState& st, const Proceeding& p) {
     QJsonObject detail = definition(p.number);
     QJsonArray operations;
     for (const auto& [name, date] : p.operations)
-        operations.append(QJsonObject{{QStringLiteral("nazev"), name},
-                                      {QStringLiteral("datumProvedeni"), date}});
+        operations.append(
+            QJsonObject{{QStringLiteral("nazev"), name}, {QStringLiteral("datumProvedeni"), date}});
     if (p.operations.isEmpty())
         operations.append(QJsonObject{{QStringLiteral("nazev"), QStringLiteral("Založení řízení")},
                                       {QStringLiteral("datumProvedeni"), p.received}});
@@ -321,11 +321,12 @@ struct Simulator {
                 QStringList given;
                 for (const char* name : {"TypRizeni", "Cislo", "Rok", "KodPracoviste"}) {
                     if (!req.has_param(name))
-                        return problem(res, 400, QStringLiteral("Chybí %1").arg(QLatin1String(name)));
+                        return problem(res, 400,
+                                       QStringLiteral("Chybí %1").arg(QLatin1String(name)));
                     given.append(QString::fromStdString(req.get_param_value(name)));
                 }
-                const QString number = QStringLiteral("%1-%2/%3-%4").arg(given[0], given[1],
-                                                                         given[2], given[3]);
+                const QString number =
+                    QStringLiteral("%1-%2/%3-%4").arg(given[0], given[1], given[2], given[3]);
                 QJsonArray found;
                 const Proceeding p = st.proceeding(st.proceeding(number).id);
                 if (!p.number.isEmpty() && !p.gone)
