@@ -11,6 +11,7 @@
 #include "check/SingleCheck.h"
 #include "entry/RecordGrid.h"
 #include "entry/TInsert_Form.h"
+#include "history/TRizeni_Form.h"
 #include "history/TZmeny_Form.h"
 #include "platform/UserMessages.h"
 #include "portal/CheckSettings.h"
@@ -26,6 +27,7 @@
 #include "store/DatabaseError.h"
 #include "store/DatasetModel.h"
 #include "store/Journal.h"
+#include "store/ProceedingBook.h"
 #include "store/TDM1.h"
 #include "store/WatchedRecord.h"
 
@@ -159,6 +161,10 @@ void TMain_Form::buildLayout() {
     OtevriHistorii_button =
         barButton(Horni_Panel, "OtevriHistorii_button", "Otevřít historii", 97,
                   themeIcon("document-open-recent", QStyle::SP_FileDialogDetailedView));
+    Rizeni_Button = barButton(Horni_Panel, "Rizeni_Button", "Řízení", 80,
+                              themeIcon("view-list-details", QStyle::SP_FileDialogListView));
+    Rizeni_Button->setToolTip(QStringLiteral("Řízení na sledovaných objektech: jejich stav, "
+                                             "kroky a jak skončila"));
     http_SpeedButton = barButton(Horni_Panel, "http_SpeedButton", "Nahlížení do KN", 127,
                                  themeIcon("internet-web-browser", QStyle::SP_DriveNetIcon));
     Kontrola_Jednoho = barButton(Horni_Panel, "Kontrola_Jednoho", "Zkontrolovat 1 záznam", 120,
@@ -168,8 +174,8 @@ void TMain_Form::buildLayout() {
     Prerusit_Button = barButton(Horni_Panel, "Prerusit_Button", "Přerušit", 120,
                                 themeIcon("process-stop", QStyle::SP_BrowserStop));
     Prerusit_Button->hide();
-    for (QToolButton* b : {Insert_Button, OtevriHistorii_button, http_SpeedButton, Kontrola_Jednoho,
-                           Kontrola_Button, Prerusit_Button})
+    for (QToolButton* b : {Insert_Button, OtevriHistorii_button, Rizeni_Button, http_SpeedButton,
+                           Kontrola_Jednoho, Kontrola_Button, Prerusit_Button})
         bar->addWidget(b);
     bar->addStretch();
     layout->addWidget(Horni_Panel);
@@ -283,6 +289,7 @@ void TMain_Form::attach(const Parts& parts) {
     connect(OtevriHistorii_button, &QToolButton::clicked, this,
             &TMain_Form::OtevriHistorii_buttonClick);
     connect(http_SpeedButton, &QToolButton::clicked, this, &TMain_Form::http_SpeedButtonClick);
+    connect(Rizeni_Button, &QToolButton::clicked, this, &TMain_Form::Rizeni_ButtonClick);
 }
 
 void TMain_Form::buildLists() {
@@ -333,6 +340,9 @@ void TMain_Form::buildLists() {
         connect(all, &QAction::triggered, this, [this, kind] { markSeen(kind, true); });
         grid->addActions({one, all});
     }
+    for (RecordKind kind : kAllRecordKinds)
+        connect(&dm.recordSource(kind), &QAbstractItemModel::modelReset, this,
+                &TMain_Form::showProceedingNews);
     connect(Parcely_DBGrid, &RecordGrid::deleteRequested, this,
             [this] { deleteCurrent(RecordKind::Parcel); });
     connect(Stavby_DBGrid, &RecordGrid::deleteRequested, this,
@@ -608,6 +618,26 @@ void TMain_Form::openHistory(RecordKind kind) {
     history.exec();
 }
 
+void TMain_Form::Rizeni_ButtonClick() {
+    TRizeni_Form proceedings(m_parts->dm, m_messages, this);
+    proceedings.reload();
+    centreOver(proceedings);
+    proceedings.exec();
+    showProceedingNews(); // what was opened there is seen
+}
+
+void TMain_Form::showProceedingNews() {
+    for (RecordKind kind : kAllRecordKinds) {
+        std::set<int> records;
+        try {
+            records = ProceedingBook::recordsWithNews(m_parts->dm.ADOConnection, kind);
+        } catch (const DatabaseError&) {
+            // Without the marks the lists still show the numbers; the window tells the error.
+        }
+        panelOf(kind)->grid()->setProceedingNews(std::move(records));
+    }
+}
+
 void TMain_Form::Kontrola_JednohoClick() {
     try {
         veritam::Kontrola_JednohoClick(m_parts->dm, m_parts->portal, focusedKind());
@@ -644,7 +674,7 @@ void TMain_Form::setStatus(const QString& text, int pass, int done, int total) {
 
 void TMain_Form::ZapnoutOvladaciZarizeni(bool enable) {
     for (QWidget* w : std::initializer_list<QWidget*>{
-             Kontrola_Button, Insert_Button, OtevriHistorii_button, http_SpeedButton,
+             Kontrola_Button, Insert_Button, OtevriHistorii_button, Rizeni_Button, http_SpeedButton,
              Kontrola_Jednoho, Parcely_DBGrid, Stavby_DBGrid, Jednotky_DBGrid})
         if (w)
             w->setEnabled(enable);
@@ -734,6 +764,7 @@ void TMain_Form::showSourceNote() {
 
 void TMain_Form::FormShow() {
     showSourceNote();
+    showProceedingNews(); // the lists were opened before the window watched them
     // Queued: the run starts once the window is on screen, so that its log, status line and
     // "Přerušit" work while it lasts. The run clears the request when it begins.
     if (m_settings.AutoStartRequested && !m_settings.AutoRunActive && !m_autoRunQueued) {

@@ -64,6 +64,7 @@ public:
     QWidget* Horni_Panel = nullptr;
     QToolButton* Insert_Button = nullptr;
     QToolButton* OtevriHistorii_button = nullptr;
+    QToolButton* Rizeni_Button = nullptr;
     QToolButton* http_SpeedButton = nullptr;
     QToolButton* Kontrola_Jednoho = nullptr;
     QToolButton* Kontrola_Button = nullptr;
@@ -97,6 +98,10 @@ public:
     void Jednotky_DBGridTitleClick(const QString& field);
     void Insert_ButtonClick();
     void OtevriHistorii_buttonClick();
+    /// "Řízení": the window of the proceedings on watched objects.
+    void Rizeni_ButtonClick();
+    /// Marks the lists' proceedings cells of records with unseen news of a proceeding.
+    void showProceedingNews();
     /// A double click on a list, or "Otevřít historii": the current record's changes.
     void openHistory(RecordKind kind);
     void http_SpeedButtonClick();

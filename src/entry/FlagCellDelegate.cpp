@@ -41,13 +41,42 @@ QString FlagCellDelegate::failure(const QModelIndex& index) const {
         .arg(q.displayText(index.row(), when), q.rowValue(index.row(), cause).toString());
 }
 
+namespace {
+
+const QString kProceedings = QStringLiteral("hash_prevod");
+
+} // namespace
+
+bool FlagCellDelegate::proceedingsUnseen(const QModelIndex& index) const {
+    const Dataset& q = m_model.dataset();
+    const int flag = q.fieldIndex(QStringLiteral("zmena_prevod"));
+    const int id = q.fieldIndex(QStringLiteral("ID"));
+    return (flag >= 0 && q.rowValue(index.row(), flag).toBool()) ||
+           (id >= 0 && m_proceedingNews.contains(q.rowValue(index.row(), id).toInt()));
+}
+
+void FlagCellDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                       const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (m_model.fieldOf(index.column()) != kProceedings)
+        return;
+    // Coloured as the flags are, in the current row too.
+    option->backgroundBrush = QColor::fromRgb(proceedingsUnseen(index) ? kUnexpected : kExpected);
+    option->state &= ~QStyle::State_Selected;
+}
+
 bool FlagCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
                                  const QStyleOptionViewItem& option, const QModelIndex& index) {
-    if (event->type() == QEvent::ToolTip)
-        if (const QString why = failure(index); !why.isEmpty()) {
-            QToolTip::showText(event->globalPos(), why, view);
+    if (event->type() == QEvent::ToolTip) {
+        QString tip = failure(index);
+        if (m_model.fieldOf(index.column()) == kProceedings && proceedingsUnseen(index))
+            tip = QStringLiteral("Řízení přibylo, skončilo nebo má nové kroky: podrobnosti v "
+                                 "okně Řízení.");
+        if (!tip.isEmpty()) {
+            QToolTip::showText(event->globalPos(), tip, view);
             return true;
         }
+    }
     return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 

@@ -2,6 +2,8 @@
 
 #include <QStyledItemDelegate>
 
+#include <set>
+
 namespace veritam {
 
 class DatasetModel;
@@ -9,7 +11,8 @@ class DatasetModel;
 /// Paints the yes/no flag cells of a record list: green where the value is the expected
 /// one (kontrolovat true, a zmena_ flag false), pink otherwise, with a check box; the focused
 /// cell is left as the grid draws it. A record whose last check failed has a red mark in its
-/// "Poslední kontrola" cell, and the cell's tooltip says when and why.
+/// "Poslední kontrola" cell, and the cell's tooltip says when and why. The proceedings' cell
+/// shows their numbers, pink while a plomba came or went or a proceeding has unseen news.
 class FlagCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -24,6 +27,11 @@ public:
                    const QModelIndex& index) override;
     /// Why the check of the index's record failed, and when; empty when it did not.
     QString failure(const QModelIndex& index) const;
+    /// The records (IDs) with unseen news of a proceeding.
+    void setProceedingNews(std::set<int> records) { m_proceedingNews = std::move(records); }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:
     /// True with the expected value when the column is a flag column.
@@ -31,7 +39,11 @@ private:
     void ObarviAnoNe(QPainter* painter, const QStyleOptionViewItem& option, bool value,
                      bool expected) const;
 
+    /// Whether the index is the proceedings' cell of a record with something unseen.
+    bool proceedingsUnseen(const QModelIndex& index) const;
+
     const DatasetModel& m_model;
+    std::set<int> m_proceedingNews;
 };
 
 } // namespace veritam

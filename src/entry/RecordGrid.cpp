@@ -13,9 +13,10 @@ namespace veritam {
 
 RecordGrid::RecordGrid(DatasetModel& model, QWidget* parent)
     : QTableView(parent)
-    , m_model(model) {
+    , m_model(model)
+    , m_flags(new FlagCellDelegate(model, this)) {
     setModel(&model);
-    setItemDelegate(new FlagCellDelegate(model, this));
+    setItemDelegate(m_flags);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -44,6 +45,11 @@ RecordGrid::RecordGrid(DatasetModel& model, QWidget* parent)
             [this](const QModelIndex& index) { emit cellClicked(visualColumn(index)); });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int logical) { emit titleClicked(m_model.fieldOf(logical)); });
+}
+
+void RecordGrid::setProceedingNews(std::set<int> records) {
+    m_flags->setProceedingNews(std::move(records));
+    viewport()->update();
 }
 
 int RecordGrid::visualColumn(const QModelIndex& index) const {

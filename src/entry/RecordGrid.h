@@ -2,12 +2,16 @@
 
 #include <QTableView>
 
+#include <set>
+
 namespace veritam {
 
 class DatasetModel;
 
 /// A record list: whole-row selection following the query's current row, a row indicator,
 /// movable and resizable columns, no in-place editing, Ctrl+Delete asking to delete.
+class FlagCellDelegate;
+
 class RecordGrid : public QTableView {
     Q_OBJECT
 public:
@@ -23,6 +27,8 @@ public:
     void reserveSortArrow();
     /// Shows the direction of the list's order on the column of `field`.
     void showSortOrder(const QString& field, Qt::SortOrder order);
+    /// Marks the proceedings' cells of these records (IDs): a proceeding has unseen news.
+    void setProceedingNews(std::set<int> records);
 
 signals:
     /// A data cell was clicked, after its row became current.
@@ -39,6 +45,7 @@ private:
     void followCurrentRow(int row);
 
     DatasetModel& m_model;
+    FlagCellDelegate* m_flags;
     bool m_focusing = false;
 };
 

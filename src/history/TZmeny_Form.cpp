@@ -133,7 +133,8 @@ TZmeny_Form::TZmeny_Form(TDM1& dm, UserMessages& messages, QWidget* parent)
     for (RecordKind k : kAllRecordKinds) {
         DatasetModel& source = dm.historySource(k);
         source.setColumns({{QStringLiteral("datum"), QStringLiteral("Datum změny")},
-                           {QStringLiteral("zdroj_text"), QStringLiteral("Zdroj")}});
+                           {QStringLiteral("zdroj_text"), QStringLiteral("Zdroj")},
+                           {QStringLiteral("rizeni"), QStringLiteral("Probíhající řízení")}});
         // The list follows its query's current row, whoever moves it.
         connect(&source, &DatasetModel::currentRowChanged, this, [this, &source](int row) {
             if (m_source == &source)

@@ -10,6 +10,7 @@
 #include "entry/FlagCellDelegate.h"
 #include "entry/RecordGrid.h"
 #include "entry/TInsert_Form.h"
+#include "history/TRizeni_Form.h"
 #include "history/TZmeny_Form.h"
 #include "portal/ApiSettings.h"
 #include "portal/CheckSettings.h"
@@ -18,6 +19,7 @@
 #include "settings/TAuto_Form.h"
 #include "settings/TUpozorneni_Form.h"
 #include "store/DatasetModel.h"
+#include "store/ProceedingBook.h"
 #include "store/TDM1.h"
 
 #include <QAbstractButton>
@@ -36,6 +38,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTableWidget>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -63,6 +67,17 @@ struct Window {
             s.dm.InsertChange(QStringLiteral("zmeny_parcel"), QStringLiteral("id_parcely"),
                               QStringLiteral("1"), QDateTime::currentDateTime(),
                               QStringLiteral("historie/parcely/parcela-id-1/a.html"));
+            // A proceeding on A, and one on B with news not yet seen.
+            for (const auto& [id, number] :
+                 {std::pair{2, "V-1234/2026-101"}, std::pair{3, "Z-55/2026-101"}}) {
+                s.exec(QStringLiteral("UPDATE parcely SET hash_prevod = '%1' WHERE ID = %2")
+                           .arg(QLatin1String(number))
+                           .arg(id));
+                ProceedingBook::sighted(s.dm.ADOConnection, RecordKind::Parcel, id,
+                                        {QString::fromLatin1(number)}, {},
+                                        QDateTime::currentDateTime());
+            }
+            s.exec(QStringLiteral("UPDATE rizeni SET novinky = 1 WHERE cislo = 'Z-55/2026-101'"));
         }
         QDir().mkpath(folder.path() + QStringLiteral("historie/parcely/parcela-id-1"));
         app = std::make_unique<Application>(CommandLine({QStringLiteral("--files"), folder.path()}),
@@ -118,6 +133,7 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
     void flagCellsArePainted();
+    void proceedingsWindowMarksWhatIsOpenedSeen();
     void switchFollowsTheColumnPosition();
     void titleClicksAlternateAscendingAndDescending();
     void fitsTheScreen();
@@ -146,8 +162,9 @@ void TestMainWindow::flagCellsArePainted() {
              QStringLiteral("ano"));
     QCOMPARE(w.cell(1, "zmena_vlastnici").data(Qt::AccessibleTextRole).toString(),
              QStringLiteral("ne"));
-    const QImage image = w.grid().viewport()->grab().toImage();
     const auto colourAt = [&](int row, const char* field) {
+        w.grid().scrollTo(w.cell(row, field)); // a narrow screen shows not every column
+        const QImage image = w.grid().viewport()->grab().toImage();
         const QRect r = w.grid().visualRect(w.cell(row, field));
         return QColor(image.pixel(r.left() + 2, r.top() + 2)).rgb();
     };
@@ -155,9 +172,52 @@ void TestMainWindow::flagCellsArePainted() {
     QCOMPARE(w.parcels().text(QStringLiteral("nazev")), QStringLiteral("A"));
     QCOMPARE(colourAt(0, "kontrolovat"), qRgb(254, 207, 216));
     QCOMPARE(colourAt(0, "zmena_vlastnici"), qRgb(254, 207, 216));
-    QCOMPARE(colourAt(0, "zmena_prevod"), qRgb(179, 255, 159));
+    // The proceedings by their numbers, marked while news of one is unseen.
+    QCOMPARE(w.cell(0, "hash_prevod").data().toString(), QStringLiteral("V-1234/2026-101"));
+    QCOMPARE(colourAt(0, "hash_prevod"), qRgb(179, 255, 159));
+    QCOMPARE(colourAt(1, "hash_prevod"), qRgb(254, 207, 216));
     QCOMPARE(colourAt(1, "kontrolovat"), qRgb(179, 255, 159));
     QVERIFY(colourAt(1, "nazev") != qRgb(179, 255, 159));
+}
+
+void TestMainWindow::proceedingsWindowMarksWhatIsOpenedSeen() {
+    Window w;
+    const auto unseen = [&] {
+        return w.app->DM1
+            ->OpenStatement(QStringLiteral("SELECT COUNT(*) AS n FROM rizeni WHERE novinky = 1"))
+            ->integer(QStringLiteral("n"));
+    };
+    QStringList numbers;
+    QString details;
+    bool marked = false;
+    // The window is modal: looked at and used from the keyboard while it is open.
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<TRizeni_Form*>(QApplication::activeModalWidget());
+        QVERIFY(window);
+        QTableWidget* grid = window->Rizeni_Grid;
+        for (int row = 0; row < grid->rowCount(); ++row)
+            numbers.append(grid->item(row, 0)->text());
+        const int news = static_cast<int>(numbers.indexOf(QStringLiteral("● Z-55/2026-101")));
+        marked = news >= 0 && grid->item(news, 0)->font().bold();
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Home); // the first row, then down to the news
+        for (int row = 0; row < news; ++row)
+            QTest::keyClick(grid, Qt::Key_Down);
+        details = window->Podrobnosti->toPlainText();
+        QTest::keyClick(window, Qt::Key_Escape);
+    });
+    w.form().Rizeni_Button->click();
+    QCOMPARE(numbers.size(), 2);
+    QVERIFY2(marked, qPrintable(numbers.join(u',')));
+    QVERIFY2(details.contains(QStringLiteral("Řízení Z-55/2026-101")) &&
+                 details.contains(QStringLiteral("parcela st. 20 B")),
+             qPrintable(details));
+    QCOMPARE(unseen(), 0);
+    // Seen there, no longer marked in the list.
+    w.grid().scrollTo(w.cell(1, "hash_prevod"));
+    const QImage image = w.grid().viewport()->grab().toImage();
+    const QRect r = w.grid().visualRect(w.cell(1, "hash_prevod"));
+    QCOMPARE(QColor(image.pixel(r.left() + 2, r.top() + 2)).rgb(), qRgb(179, 255, 159));
 }
 
 void TestMainWindow::switchFollowsTheColumnPosition() {

@@ -179,6 +179,9 @@ void TestProceedingWatch::eachNewsToldOnceForAllItsObjects() {
     QCOMPARE(m_store->scalar(QStringLiteral("SELECT COUNT(*) FROM rizeni")).toInt(), 1);
     QCOMPARE(m_store->scalar(QStringLiteral("SELECT COUNT(*) FROM rizeni_objekty")).toInt(), 2);
     QVERIFY(!proceeding("nacteno").isNull());
+    // The history names the proceedings pending at each change.
+    QCOMPARE(m_store->scalar(QStringLiteral("SELECT rizeni FROM zmeny_jednotek")).toString(),
+             kNumber);
 
     const Run second = run(world(later));
     QCOMPARE(second.detailReads, 1);
