@@ -15,6 +15,8 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace veritam {
 
 namespace {
@@ -53,7 +55,10 @@ TRizeni_Form::TRizeni_Form(TDM1& dm, UserMessages& messages, QWidget* parent)
     Rizeni_Grid->setTabKeyNavigation(false);
     Rizeni_Grid->setWordWrap(false);
     Rizeni_Grid->verticalHeader()->hide();
-    Rizeni_Grid->horizontalHeader()->setStretchLastSection(true);
+    // The objects take what the other columns leave; their whole names are in the tooltip.
+    Rizeni_Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    Rizeni_Grid->horizontalHeader()->setSectionResizeMode(Objects, QHeaderView::Stretch);
+    Rizeni_Grid->setTextElideMode(Qt::ElideRight);
 
     Podrobnosti = new QTextBrowser(this);
     Podrobnosti->setObjectName(QStringLiteral("Podrobnosti"));
@@ -103,14 +108,15 @@ void TRizeni_Form::reload() {
         m_messages.showError(e.message());
     }
     Rizeni_Grid->setRowCount(static_cast<int>(m_proceedings.size()));
-    int unseen = 0;
-    for (int row = 0; row < static_cast<int>(m_proceedings.size()); ++row) {
+    for (int row = 0; row < static_cast<int>(m_proceedings.size()); ++row)
         fillRow(row, m_proceedings[static_cast<std::size_t>(row)]);
-        unseen += m_proceedings[static_cast<std::size_t>(row)].unseen ? 1 : 0;
-    }
-    Rizeni_Grid->resizeColumnsToContents();
     Rizeni_Grid->setCurrentCell(-1, -1);
     Rizeni_Grid->blockSignals(false);
+    showCounts();
+}
+
+void TRizeni_Form::showCounts() {
+    const auto unseen = std::ranges::count_if(m_proceedings, &StoredProceeding::unseen);
     StatusBar1->setText(
         m_proceedings.empty()
             ? QStringLiteral("Na sledovaných objektech zatím žádné řízení nebylo.")
@@ -185,6 +191,7 @@ void TRizeni_Form::open(int row) {
         ProceedingBook::markSeen(m_dm.ADOConnection, p.id);
         p.unseen = false;
         fillRow(row, p);
+        showCounts();
     } catch (const DatabaseError& e) {
         m_messages.showError(e.message());
     }

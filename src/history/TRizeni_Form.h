@@ -34,6 +34,8 @@ public:
 
 private:
     void fillRow(int row, const StoredProceeding& p);
+    /// The status line: how many proceedings, how many with news.
+    void showCounts();
     /// The watched objects the proceeding touches, each with whether its plomba still shows.
     QStringList objectNames(const StoredProceeding& p, bool withPlomba) const;
 

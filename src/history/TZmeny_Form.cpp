@@ -134,7 +134,7 @@ TZmeny_Form::TZmeny_Form(TDM1& dm, UserMessages& messages, QWidget* parent)
         DatasetModel& source = dm.historySource(k);
         source.setColumns({{QStringLiteral("datum"), QStringLiteral("Datum změny")},
                            {QStringLiteral("zdroj_text"), QStringLiteral("Zdroj")},
-                           {QStringLiteral("rizeni"), QStringLiteral("Probíhající řízení")}});
+                           {QStringLiteral("rizeni"), QStringLiteral("Řízení")}});
         // The list follows its query's current row, whoever moves it.
         connect(&source, &DatasetModel::currentRowChanged, this, [this, &source](int row) {
             if (m_source == &source)
@@ -217,7 +217,15 @@ void TZmeny_Form::showDifferences(const Dataset& history) {
     if (!input.first)
         input.older =
             snapshotSections(m_dm.dataFolder() + history.rowValue(row + 1, fileColumn).toString());
-    Rozdily->setHtml(ChangeReport::html(input));
+    // The proceedings pending on the object that day, named before what changed.
+    const QString proceedings =
+        history.rowValue(row, history.fieldIndex(QStringLiteral("rizeni"))).toString();
+    Rozdily->setHtml((proceedings.isEmpty()
+                          ? QString()
+                          : QStringLiteral("<p><b>Probíhající řízení:</b> %1 (podrobnosti v okně "
+                                           "Řízení)</p>")
+                                .arg(proceedings.toHtmlEscaped())) +
+                     ChangeReport::html(input));
 }
 
 int TZmeny_Form::recordId() const {

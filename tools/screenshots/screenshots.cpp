@@ -12,8 +12,12 @@
 #include "app/TMain_Form.h"
 #include "entry/RecordGrid.h"
 #include "entry/TInsert_Form.h"
+#include "history/TRizeni_Form.h"
 #include "history/TZmeny_Form.h"
+#include "platform/DataFolder.h"
+#include "platform/IniFile.h"
 #include "portal/ApiSettings.h"
+#include "portal/CheckSettings.h"
 #include "portal/PortalCredentials.h"
 #include "portal/SnapshotView.h"
 #include "portal/TBrowser_Form.h"
@@ -35,6 +39,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QWebEngineView>
@@ -68,6 +73,24 @@ QJsonObject demoStateChanged() {
     first[QStringLiteral("proceedings")] = QJsonArray{QStringLiteral("V-1234/2026-101")};
     objects[0] = first;
     state[QStringLiteral("objects")] = objects;
+    return state;
+}
+
+/// The changed demo state with the proceeding's detail as the API gives it: founded and
+/// sealed, and once `decided`, the entry allowed and the fee paid.
+QJsonObject demoStateFollowed(bool decided) {
+    QJsonObject state = demoStateChanged();
+    QJsonArray steps = {QJsonArray{QStringLiteral("Založení řízení"), QStringLiteral("2026-12-01")},
+                        QJsonArray{QStringLiteral("Zaplombování"), QStringLiteral("2026-12-01")}};
+    if (decided)
+        steps.append(QJsonArray{QStringLiteral("Rozhodnutí o povolení vkladu"),
+                                QStringLiteral("2026-12-10")});
+    state[QStringLiteral("proceedingDetails")] = QJsonArray{QJsonObject{
+        {QStringLiteral("number"), QStringLiteral("V-1234/2026-101")},
+        {QStringLiteral("received"), QStringLiteral("2026-12-01")},
+        {QStringLiteral("state"), QStringLiteral("V řízení")},
+        {QStringLiteral("payment"), decided ? QStringLiteral("U") : QStringLiteral("N")},
+        {QStringLiteral("operations"), steps}}};
     return state;
 }
 
@@ -146,7 +169,7 @@ int main(int argc, char* argv[]) {
     QDir().mkpath(out + QStringLiteral("nejmensi"));
 
     PortalSimulator simulator(demoState());
-    const ApiSimulator api(demoState());
+    ApiSimulator api(demoState());
     TempDataFolder folder;
     folder.createDatabaseWithCodeLists();
     watchDemoObjects(folder.path());
@@ -247,6 +270,26 @@ int main(int argc, char* argv[]) {
             f.Push_Edit->setText(QStringLiteral("https://ntfy.sh/veritam-novak"));
         });
 
+    // A proceeding followed through the API: its first reading, then the entry allowed and
+    // the fee paid; the window of the proceedings, the one with news opened.
+    IniFile::write(DataFolder::settingsFile(folder.path()), QStringLiteral("api"),
+                   QStringLiteral("dotazu_za_sekundu"), QStringLiteral("0"));
+    for (bool decided : {false, true}) {
+        api.setState(demoStateFollowed(decided));
+        whileOpen(*app.Log_Form, {}, check);
+    }
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<TRizeni_Form*>(QApplication::activeModalWidget());
+        if (!window)
+            qFatal("the proceedings' window was not shown");
+        window->Rizeni_Grid->setFocus();
+        window->Rizeni_Grid->setCurrentCell(0, 0);
+        QTest::qWait(300);
+        save(*window, out + QStringLiteral("rizeni.png"));
+        window->close();
+    });
+    form.Rizeni_Button->click();
+
     // The account window with a stored password, and the notice before the first portal use.
     whileOpen(*app.About_Form, out + QStringLiteral("prihlaseni.png"),
               [&] { app.About_Form->exec(); });
@@ -255,6 +298,8 @@ int main(int argc, char* argv[]) {
 
     // A private person's login: logged out, the run waits on the portal's login page with
     // the bar that says what to do; the picture taken, its button ends the wait.
+    // The portal alone: through both sources the API's agreeing readings would leave it out.
+    CheckSettings::saveSource(folder.path(), CheckSettings::Source::Portal);
     app.About_Form->Odhlasit_Button->click();
     PortalCredentials::saveLoginWay(folder.path(), PortalCredentials::LoginWay::Window);
     QJsonObject tiles = demoState();
