@@ -1,5 +1,6 @@
 #include "portal/ApiClient.h"
 
+#include "store/ProceedingBook.h"
 #include "store/RecordKind.h"
 #include "store/WatchedRecord.h"
 
@@ -10,7 +11,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QUrlQuery>
@@ -437,17 +437,16 @@ std::optional<ApiProceeding> ApiClient::proceeding(qint64 id) {
 }
 
 std::optional<ApiProceeding> ApiClient::findProceeding(const QString& number) {
-    static const QRegularExpression parts(QStringLiteral("^([A-Z]+)-(\\d+)/(\\d+)-(\\d+)$"));
-    const QRegularExpressionMatch m = parts.match(number);
-    if (!m.hasMatch())
+    const std::optional<ProceedingNumber> parts = ProceedingNumber::parse(number);
+    if (!parts)
         throw ApiError(
             QStringLiteral("Číslo řízení %1 nemá tvar typ-číslo/rok-pracoviště.").arg(number),
             ApiError::Cause::BadRequest);
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("TypRizeni"), m.captured(1));
-    query.addQueryItem(QStringLiteral("Cislo"), m.captured(2));
-    query.addQueryItem(QStringLiteral("Rok"), m.captured(3));
-    query.addQueryItem(QStringLiteral("KodPracoviste"), m.captured(4));
+    query.addQueryItem(QStringLiteral("TypRizeni"), parts->type);
+    query.addQueryItem(QStringLiteral("Cislo"), QString::number(parts->number));
+    query.addQueryItem(QStringLiteral("Rok"), QString::number(parts->year));
+    query.addQueryItem(QStringLiteral("KodPracoviste"), QString::number(parts->office));
     const std::optional<QJsonValue> found =
         data(m_settings.url(QStringLiteral("/Rizeni/Vyhledani"), query));
     if (!found)

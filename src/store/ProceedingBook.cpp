@@ -6,6 +6,19 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 
+namespace veritam {
+
+std::optional<ProceedingNumber> ProceedingNumber::parse(const QString& text) {
+    static const QRegularExpression parts(QStringLiteral("^(\\p{Lu}+)-(\\d+)/(\\d{4})-(\\d+)$"));
+    const QRegularExpressionMatch m = parts.match(text.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    return ProceedingNumber{m.captured(1), m.captured(2).toLongLong(), m.captured(3).toInt(),
+                            m.captured(4).toInt()};
+}
+
+} // namespace veritam
+
 namespace veritam::ProceedingBook {
 
 namespace {
@@ -78,8 +91,6 @@ std::vector<StoredProceeding> select(SqliteConnection& db, const QString& condit
 
 void sighted(SqliteConnection& db, RecordKind kind, int recordId, const QStringList& numbers,
              const std::map<QString, qint64>& ids, const QDateTime& now) {
-    // V-1234/2026-101: the type, the number, the year, the office.
-    static const QRegularExpression parts(QStringLiteral("^([A-Z]+)-(\\d+)/(\\d+)-(\\d+)$"));
     SqliteTransaction transaction(db);
     SqliteStatement add(db, QStringLiteral("INSERT OR IGNORE INTO rizeni (cislo, typ, "
                                            "poradove_cislo, rok, pracoviste) VALUES (?1, ?2, "
@@ -93,11 +104,12 @@ void sighted(SqliteConnection& db, RecordKind kind, int recordId, const QStringL
                                             "WHERE cislo = ?1 ON CONFLICT (rizeni, druh, zaznam) "
                                             "DO UPDATE SET plomba = 1, zmizela = NULL"));
     for (const QString& number : numbers) {
-        const QRegularExpressionMatch m = parts.match(number);
+        const std::optional<ProceedingNumber> parts = ProceedingNumber::parse(number);
         add.bind(1, number);
-        add.bind(2, m.hasMatch() ? QVariant(m.captured(1)) : QVariant());
-        for (int i = 2; i <= 4; ++i)
-            add.bind(i + 1, m.hasMatch() ? QVariant(m.captured(i).toLongLong()) : QVariant());
+        add.bind(2, parts ? QVariant(parts->type) : QVariant());
+        add.bind(3, parts ? QVariant(parts->number) : QVariant());
+        add.bind(4, parts ? QVariant(parts->year) : QVariant());
+        add.bind(5, parts ? QVariant(parts->office) : QVariant());
         add.run();
         if (const auto id = ids.find(number); id != ids.end()) {
             identify.bind(1, number);

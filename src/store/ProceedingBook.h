@@ -16,6 +16,17 @@ namespace veritam {
 
 class SqliteConnection;
 
+/// A proceeding's number taken apart: "V-1234/2026-101" is of type V, number 1234, year
+/// 2026, office 101.
+struct ProceedingNumber {
+    QString type;
+    qint64 number = 0;
+    int year = 0;
+    int office = 0;
+    /// Nothing for a text of another form.
+    static std::optional<ProceedingNumber> parse(const QString& text);
+};
+
 /// A step of a proceeding: what was done and on which day.
 struct ProceedingStep {
     QString name; ///< "Rozhodnutí o povolení vkladu"
