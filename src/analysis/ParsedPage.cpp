@@ -120,6 +120,23 @@ QString ParsedPage::attribute(Element e, const char* name) {
     return a ? QString::fromUtf8(a->value) : QString();
 }
 
+ParsedPage::Element ParsedPage::firstLink(Element e) {
+    // Depth first, in document order.
+    std::vector<Element> open{e};
+    while (!open.empty()) {
+        const Element n = open.back();
+        open.pop_back();
+        if (n->v.element.tag == GUMBO_TAG_A)
+            return n;
+        const GumboVector& children = n->v.element.children;
+        for (unsigned i = children.length; i-- > 0;)
+            if (const auto* child = static_cast<const GumboNode*>(children.data[i]);
+                child->type == GUMBO_NODE_ELEMENT)
+                open.push_back(child);
+    }
+    return nullptr;
+}
+
 bool ParsedPage::isLabelCell(Element e) {
     if (e->v.element.tag != GUMBO_TAG_TD)
         return false;

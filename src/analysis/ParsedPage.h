@@ -30,6 +30,8 @@ public:
     Element head() const;
 
     static QString attribute(Element e, const char* name);
+    /// The first link inside `e` (or `e` itself), in document order; none without one.
+    static Element firstLink(Element e);
     /// A TD whose class attribute is exactly "nazev".
     static bool isLabelCell(Element e);
     /// The text of a label cell or heading as a reader sees it: white space that a browser

@@ -77,14 +77,13 @@ std::vector<std::pair<ParsedPage::Element, bool>> rowsOf(ParsedPage::Element tab
     return rows;
 }
 
-/// The names of a section read as names: the first data cell of each row of its table,
-/// sorted, one to a line. A header (a row in THEAD, or one of TH cells, as the real portal
-/// writes it at the top of the body) and a row holding the empty section's text name
-/// nothing; neither does anything but a table.
-QString namesIn(ParsedPage::Element e) {
+/// The first data cell of each row of a table: a header (a row in THEAD, or one of TH
+/// cells, as the real portal writes it at the top of the body) and a row holding the empty
+/// section's text give none; neither does anything but a table.
+std::vector<ParsedPage::Element> firstDataCells(ParsedPage::Element e) {
+    std::vector<ParsedPage::Element> firsts;
     if (e->v.element.tag != GUMBO_TAG_TABLE)
-        return {};
-    QStringList names;
+        return firsts;
     for (const auto& [row, head] : rowsOf(e)) {
         if (head || holdsEmptySection(row))
             continue;
@@ -94,14 +93,23 @@ QString namesIn(ParsedPage::Element e) {
             if (cell->type != GUMBO_NODE_ELEMENT)
                 continue;
             if (cell->v.element.tag == GUMBO_TAG_TD) {
-                if (const QString name = innerText(cell).simplified(); !name.isEmpty())
-                    names.append(name);
+                firsts.push_back(cell);
                 break;
             }
             if (cell->v.element.tag == GUMBO_TAG_TH)
                 break; // a header row
         }
     }
+    return firsts;
+}
+
+/// The names of a section read as names: the first data cell of each row, sorted, one to
+/// a line.
+QString namesIn(ParsedPage::Element e) {
+    QStringList names;
+    for (ParsedPage::Element cell : firstDataCells(e))
+        if (const QString name = innerText(cell).simplified(); !name.isEmpty())
+            names.append(name);
     names.sort();
     return names.join(u'\n');
 }
@@ -120,6 +128,19 @@ QString earlierNamesIn(ParsedPage::Element e) {
 }
 
 } // namespace
+
+std::vector<ListedObject> objectsIn(ParsedPage::Element table) {
+    std::vector<ListedObject> objects;
+    for (ParsedPage::Element cell : firstDataCells(table)) {
+        const ParsedPage::Element link = ParsedPage::firstLink(cell);
+        ListedObject o{innerText(link ? link : cell).simplified(), QString()};
+        if (link)
+            o.address = ParsedPage::attribute(link, "href");
+        if (!o.designation.isEmpty())
+            objects.push_back(std::move(o));
+    }
+    return objects;
+}
 
 QString earlierNamesForm(const QString& names) {
     if (names.isEmpty())

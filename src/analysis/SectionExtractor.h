@@ -3,6 +3,9 @@
 #include "store/SectionTable.h"
 
 #include <stdexcept>
+#include <vector>
+
+struct GumboInternalNode;
 
 namespace veritam {
 
@@ -30,6 +33,15 @@ TParseKatastr ExtractSections(const QString& markup);
 /// Names (one to a line, sorted) in the form earlier versions read them off a real portal's
 /// table: with its header cell among them.
 QString earlierNamesForm(const QString& names);
+
+/// An object a list names, as the title deed's page lists them.
+struct ListedObject {
+    QString designation; ///< the text of its link ("st. 2/1"), else of its cell
+    QString address;     ///< the link's address; empty without one
+};
+/// The objects of a table, one per data row from its first cell; headers of either form
+/// and a row of an empty list's text name none.
+std::vector<ListedObject> objectsIn(const GumboInternalNode* table);
 
 /// The numbers of the proceedings a text names ("V-1234/2026-101"), sorted, each once.
 QStringList proceedingNumbers(const QString& text);

@@ -326,8 +326,13 @@ QString information(const QString& user, const Object& o, const PortalState& sta
                                                 : QStringLiteral("Budova s číslem popisným"));
         }
     }
-    if (o.lv > 0)
-        labels += label(QStringLiteral("Číslo LV:"), QString::number(o.lv));
+    if (o.lv > 0) // a link to the title deed's page, an address that lasts one page
+        labels += QStringLiteral("<tr><td class=\"nazev\">\n      Číslo LV:\n    </td><td><a "
+                                 "href=\"/SeznamLV?ku=%1&amp;lv=%2&amp;t=%3\" title=\"Seznam "
+                                 "nemovitostí na LV\">%2</a></td></tr>\n")
+                      .arg(o.territory)
+                      .arg(o.lv)
+                      .arg(QUuid::createUuid().toString(QUuid::WithoutBraces));
     QString pending;
     for (const QString& number : o.proceedings) // each with a link that lasts one page
         pending += QStringLiteral("%1<a href=\"/Rizeni?t=%2\">%3</a>")
@@ -358,6 +363,83 @@ QString information(const QString& user, const Object& o, const PortalState& sta
             "<p class=\"platnost\">Zobrazené údaje mají informativní charakter. Platnost k %1</p>")
             .arg(QDateTime::currentDateTime().toString(QStringLiteral("d.M.yyyy H:mm:ss.zzz")));
     return frame(heading, content, loginArea(user));
+}
+
+QString titleDeed(const QString& user, const PortalState& state, qint64 territory, qint64 lv) {
+    std::vector<const Object*> listed;
+    for (const Object& o : state.objects)
+        if (o.lv == lv && o.territory == territory)
+            listed.push_back(&o);
+    if (listed.empty())
+        return notFound();
+    const Place* t = state.territory(QString::number(territory));
+    QString content =
+        QStringLiteral("<h1>Seznam nemovitostí na LV</h1>\n<table summary=\"LV\" "
+                       "class=\"atributy stinuj\"><tbody>\n<tr><td class=\"nazev\"><strong>Číslo "
+                       "LV:</strong></td><td><strong>%1</strong></td></tr>\n%2</tbody></table>\n")
+            .arg(lv)
+            .arg(label(QStringLiteral("Katastrální území:"),
+                       placeText(t ? t->name : QStringLiteral("?"), territory)));
+    // The owners of an LV are those of each object on it.
+    if (!user.isEmpty())
+        content += section(QStringLiteral("Vlastníci, jiní oprávnění"),
+                           {QStringLiteral("Vlastnické právo"), QStringLiteral("Podíl")},
+                           listed.front()->owners, QStringLiteral("Bez zápisu."));
+    struct List {
+        QString heading;
+        QString kind;
+        QString header;
+        QString none;
+    };
+    const List lists[] = {
+        {QStringLiteral("Pozemky"), QStringLiteral("parcel"), QStringLiteral("Parcelní číslo"),
+         QStringLiteral("Na LV nejsou zapsány žádné pozemky.")},
+        {QStringLiteral("Stavby"), QStringLiteral("building"), QStringLiteral("Stavba"),
+         QStringLiteral("Na LV nejsou zapsány žádné stavby.")},
+        {QStringLiteral("Jednotky"), QStringLiteral("unit"), QStringLiteral("Číslo jednotky"),
+         QStringLiteral("Na LV nejsou zapsány žádné jednotky.")},
+        {QStringLiteral("Práva stavby"), QStringLiteral("right"), QStringLiteral("Právo stavby"),
+         QStringLiteral("Na LV nejsou zapsána žádná práva stavby.")}};
+    for (const List& list : lists) {
+        QString rows;
+        for (const Object* o : listed) {
+            if (o->kind != list.kind)
+                continue;
+            const QString link =
+                QStringLiteral("<a href=\"/ZobrazObjekt?id=%1&amp;t=%2\">%3</a>")
+                    .arg(escape(o->id), QUuid::createUuid().toString(QUuid::WithoutBraces),
+                         escape(deedDesignation(*o)));
+            const QString rest = o->kind == QLatin1String("parcel") && o->numbering == 1
+                                     ? QStringLiteral("; součástí pozemku je stavba")
+                                 : o->kind == QLatin1String("unit") ? QStringLiteral(", byt")
+                                                                    : QString();
+            rows += QStringLiteral("<tr><td>%1%2</td><td>%3</td></tr>\n").arg(link, rest, o->area);
+        }
+        content += QStringLiteral("<h2>%1</h2>\n").arg(list.heading);
+        content +=
+            rows.isEmpty()
+                ? QStringLiteral("<div class=\"nenalezenydata\">%1</div>\n").arg(list.none)
+                : QStringLiteral("<table summary=\"%1\"><thead><tr><th>%2</th><th>Výměra</th>"
+                                 "</tr></thead><tbody>\n%3</tbody></table>\n")
+                      .arg(list.heading, list.header, rows);
+    }
+    content +=
+        QStringLiteral("<p class=\"platnost\">Platnost k %1</p>")
+            .arg(QDateTime::currentDateTime().toString(QStringLiteral("d.M.yyyy H:mm:ss.zzz")));
+    return frame(QStringLiteral("Seznam nemovitostí na LV"), content, loginArea(user));
+}
+
+QString deedDesignation(const Object& o) {
+    if (o.kind == QLatin1String("parcel"))
+        return (o.numbering == 1 ? QStringLiteral("st. ") : QString()) + o.number +
+               (o.subdivision.isEmpty() ? QString() : u'/' + o.subdivision);
+    const QString prefix =
+        o.buildingType == 2 ? QStringLiteral("č. ev. ") : QStringLiteral("č. p. ");
+    if (o.kind == QLatin1String("unit"))
+        return prefix + o.building + u'/' + o.unit;
+    if (o.kind == QLatin1String("right"))
+        return o.number;
+    return prefix + o.building;
 }
 
 QString protection(const QString& user) {

@@ -38,6 +38,13 @@ enum class Shown { All, WithoutOwners, NoSections };
 /// headings are written across lines, as server templates do.
 QString information(const QString& user, const Object& object, const PortalState& state,
                     Shown shown = Shown::All);
+/// The page "Seznam nemovitostí na LV" of title deed `lv` in `territory`: its owners for a
+/// logged-in visitor, then its parcels, buildings, units and rights of construction, each
+/// list with a THEAD as the real page has it. A building or unit lies in the territory its
+/// state gives.
+QString titleDeed(const QString& user, const PortalState& state, qint64 territory, qint64 lv);
+/// How a title deed's page designates an object: "st. 2/1", "č. p. 1520/7".
+QString deedDesignation(const Object& object);
 /// The traffic protection's answer (status 200): too many queries from one address.
 QString protection(const QString& user);
 /// A page of the viewer that is no object's.

@@ -371,6 +371,14 @@ struct Simulator {
                                          : Pages::Shown::All));
     }
 
+    void titleDeed(const httplib::Request& req, httplib::Response& res) {
+        log(req);
+        const PortalState st = state();
+        const QString page = Pages::titleDeed(viewerUser(req), st, param(req, "ku").toLongLong(),
+                                              param(req, "lv").toLongLong());
+        html(res, page, page.contains(QStringLiteral("<h1>Seznam")) ? 200 : 404);
+    }
+
     void foreign(const httplib::Request& req, httplib::Response& res) {
         log(req);
         html(res, QStringLiteral("<!DOCTYPE html><html><body><p>Jiný web</p></body></html>"));
@@ -422,6 +430,8 @@ int main(int argc, char* argv[]) {
             return sim.buildingSearch(req, res, true);
         if (req.path == "/ZobrazObjekt")
             return sim.information(req, res);
+        if (req.path == "/SeznamLV")
+            return sim.titleDeed(req, res);
         if (req.path == "/ZobrazObjekt.aspx")
             return sim.direct(req, res);
         if (req.path == "/cizi")
