@@ -43,12 +43,6 @@ const QString kSnapshotHeader = QStringLiteral(
 
 using Values = std::vector<std::pair<QString, QVariant>>;
 
-struct Snapshot {
-    QDateTime time;       ///< the moment of the change, to the second
-    QString relativePath; ///< under the data folder, as the change row names it
-    DurableFile::Staged file;
-};
-
 /// The snapshot's name: the moment of the change; a name already taken (a second change in
 /// the same second, the hour repeated when summer time ends) gets a number after it.
 QString freeName(const QString& dataFolder, const QString& folder, const QDateTime& time) {
@@ -59,9 +53,10 @@ QString freeName(const QString& dataFolder, const QString& folder, const QDateTi
     return name;
 }
 
-Snapshot stageSnapshot(TDM1& dm, const WatchedRecord& record, const QByteArray& content) {
+} // namespace
+
+Snapshot StageSnapshot(TDM1& dm, const QString& folder, const QByteArray& content) {
     const QString dataFolder = dm.dataFolder();
-    const QString folder = kindTable(record.kind).snapshotFolder + QString::number(record.id);
     if (!DataFolder::createWithParents(dataFolder + folder))
         throw FileError(FileError::Action::Write, dataFolder + folder,
                         QStringLiteral("složku nelze vytvořit"));
@@ -70,6 +65,13 @@ Snapshot stageSnapshot(TDM1& dm, const WatchedRecord& record, const QByteArray& 
                          QTime(now.time().hour(), now.time().minute(), now.time().second()));
     const QString relative = freeName(dataFolder, folder, time);
     return {time, relative, DurableFile::Staged(dataFolder + relative, content)};
+}
+
+namespace {
+
+Snapshot stageSnapshot(TDM1& dm, const WatchedRecord& record, const QByteArray& content) {
+    return StageSnapshot(dm, kindTable(record.kind).snapshotFolder + QString::number(record.id),
+                         content);
 }
 
 /// The kind's sections that the source gives.

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/DurableFile.h"
 #include "store/SectionTable.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -67,6 +69,17 @@ struct Comparison {
 /// Compares an object's freshly read sections with those stored at its last check and
 /// records a change: snapshot, stored values, flags, change row, change-log line.
 namespace ChangeRecorder {
+
+/// A change's snapshot, written under a hidden name until its change commits.
+struct Snapshot {
+    QDateTime time;       ///< the moment of the change, to the second
+    QString relativePath; ///< under the data folder, as the change row names it
+    DurableFile::Staged file;
+};
+
+/// Stages a change's snapshot in `folder` (under the data folder), named by the moment of
+/// the change. Throws FileError.
+Snapshot StageSnapshot(TDM1& dm, const QString& folder, const QByteArray& content);
 
 /// The snapshot file's content: the header referring to the two style sheets in the data
 /// folder, then the page, in UTF-8 with every character of the page kept.

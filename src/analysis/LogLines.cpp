@@ -199,6 +199,44 @@ QString proceedingsWithoutKey(int count) {
         .arg(count);
 }
 
+QString titleDeed(const QString& number, const QString& territory) {
+    return QStringLiteral("LV ") + number +
+           (territory.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(territory));
+}
+
+QString titleDeedNews(const QString& deed, const QStringList& appeared, const QStringList& left,
+                      bool owners) {
+    // The kinds' words: "parcela", "stavba", "jednotka" are feminine, "právo stavby" neuter.
+    const auto told = [](const QString& key, const char* feminine, const char* neuter) {
+        return QString::fromUtf8(key.startsWith(QStringLiteral("právo")) ? neuter : feminine) +
+               u' ' + key;
+    };
+    QStringList said;
+    for (const QString& key : appeared)
+        said.append(told(key, "přibyla", "přibylo"));
+    for (const QString& key : left)
+        said.append(told(key, "odešla", "odešlo"));
+    if (owners)
+        said.append(QStringLiteral("změnili se vlastníci"));
+    return deed + QStringLiteral(": ") + said.join(QStringLiteral("; "));
+}
+
+QString titleDeedWayIn(const QString& deed, const QString& record, const QString& through) {
+    return through.isEmpty()
+               ? QStringLiteral("%1: %2 už na tomto LV není a jiný sledovaný objekt na něm "
+                                "není znám. Vyberte v seznamu sledovaný objekt, který na tomto "
+                                "LV je, a zvolte u něj „Sledovat celý list vlastnictví“.")
+                     .arg(deed, record)
+               : QStringLiteral("%1: %2 už na tomto LV není; LV se dál čte přes %3.")
+                     .arg(deed, record, through);
+}
+
+QString titleDeedsThroughApi(int count) {
+    return QStringLiteral("Sledované listy vlastnictví (%1) se přes API číst nedají; čtou se jen "
+                          "při kontrole přes portál.")
+        .arg(count);
+}
+
 QString history(RecordKind kind, const QString& id, const QString& nazev,
                 const QString& snapshotPath) {
     const KindTable& k = kindTable(kind);

@@ -26,6 +26,7 @@
 #include "store/Schema.h"
 #include "store/SqliteConnection.h"
 #include "store/TDM1.h"
+#include "store/TitleDeedBook.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -105,6 +106,11 @@ const char* const kUsage =
     "                           uloží protokol kontrol záznamu (DRUH parcela, stavba\n"
     "                           nebo jednotka, ID jako ve složce parcela-id-ID) jako PDF;\n"
     "                           návratový kód 0 uloženo, 1 záznam není, 2 nelze zapsat\n"
+    "  --watch-lv DRUH ID       sleduje celý list vlastnictví záznamu (DRUH parcela,\n"
+    "                           stavba nebo jednotka, ID jako ve složce parcela-id-ID):\n"
+    "                           čte se při každé kontrole záznamu přes portál;\n"
+    "                           návratový kód 0 sleduje se, 1 záznam není nebo u něj\n"
+    "                           zatím není známo číslo LV, 2 nelze zapsat\n"
     "  --help                   vypíše tuto nápovědu\n"
     "  --version                vypíše verzi programu\n"
     "\n"
@@ -355,17 +361,85 @@ QDate dayOf(const QString& text) {
 
 } // namespace
 
-int report(const CommandLine& commandLine) {
-    const QStringList what =
-        commandLine.argumentsOf(QStringLiteral("report"), 2).value_or(QStringList());
-    const QString out = commandLine.argumentOf(QStringLiteral("out")).value_or(QString());
-    const std::optional<RecordKind> kind =
-        what.value(0) == QLatin1String("parcela")    ? std::optional(RecordKind::Parcel)
-        : what.value(0) == QLatin1String("stavba")   ? std::optional(RecordKind::Building)
-        : what.value(0) == QLatin1String("jednotka") ? std::optional(RecordKind::Unit)
-                                                     : std::nullopt;
+namespace {
+
+/// A record named on the command line: "parcela 12", "stavba 3", "jednotka 7".
+struct NamedRecord {
+    std::optional<RecordKind> kind;
+    int id = 0;
     bool number = false;
-    const int id = what.value(1).toInt(&number);
+    QString word;
+};
+
+NamedRecord namedRecord(const CommandLine& commandLine, const char* option) {
+    const QStringList what =
+        commandLine.argumentsOf(QString::fromLatin1(option), 2).value_or(QStringList());
+    NamedRecord r;
+    r.word = what.value(0);
+    r.kind = r.word == QLatin1String("parcela")    ? std::optional(RecordKind::Parcel)
+             : r.word == QLatin1String("stavba")   ? std::optional(RecordKind::Building)
+             : r.word == QLatin1String("jednotka") ? std::optional(RecordKind::Unit)
+                                                   : std::nullopt;
+    r.id = what.value(1).toInt(&r.number);
+    return r;
+}
+
+/// Watches the title deed of a record.
+int watchTitleDeed(const CommandLine& commandLine) {
+    const NamedRecord named = namedRecord(commandLine, "watch-lv");
+    if (!named.kind || !named.number) {
+        printConsoleLine(stderr, QStringLiteral("Použití: --watch-lv parcela|stavba|jednotka ID"));
+        return 2;
+    }
+    const std::optional<QString> dataFolder = dataFolderOrSaid(commandLine);
+    if (!dataFolder)
+        return 2;
+    ConsoleMessages messages;
+    NoRecordEditor editor;
+    TDM1 dm(messages, editor);
+    TitleDeedBook::WatchResult watched;
+    try {
+        dm.DataModuleCreate(*dataFolder);
+        if (!dm.ADOConnection.isOpen())
+            return 2;
+        watched = TitleDeedBook::watch(dm, *named.kind, named.id);
+    } catch (const DatabaseError& e) {
+        printConsoleLine(stderr, e.message());
+        return 2;
+    }
+    switch (watched.outcome) {
+    case TitleDeedBook::Watched::NoRecord:
+        printConsoleLine(
+            stderr,
+            QStringLiteral("Záznam %1 č. %2 v datové složce není.").arg(named.word).arg(named.id));
+        return 1;
+    case TitleDeedBook::Watched::NoTitleDeed:
+        printConsoleLine(stderr,
+                         QStringLiteral("U záznamu %1 č. %2 zatím žádná kontrola nezjistila "
+                                        "číslo LV; zkontrolujte ho nejdřív.")
+                             .arg(named.word)
+                             .arg(named.id));
+        return 1;
+    case TitleDeedBook::Watched::Already:
+        printConsoleLine(stdout, QStringLiteral("LV %1 se už sleduje.").arg(watched.number));
+        return 0;
+    case TitleDeedBook::Watched::New:
+        break;
+    }
+    printConsoleLine(stdout, QStringLiteral("LV %1 se sleduje celý; poprvé se přečte při příští "
+                                            "kontrole záznamu přes portál.")
+                                 .arg(watched.number));
+    return 0;
+}
+
+} // namespace
+
+int report(const CommandLine& commandLine) {
+    const NamedRecord named = namedRecord(commandLine, "report");
+    const QString out = commandLine.argumentOf(QStringLiteral("out")).value_or(QString());
+    const std::optional<RecordKind> kind = named.kind;
+    const bool number = named.number;
+    const int id = named.id;
     CheckReport::Period period;
     const std::optional<QString> from = commandLine.argumentOf(QStringLiteral("od"));
     const std::optional<QString> to = commandLine.argumentOf(QStringLiteral("do"));
@@ -393,7 +467,7 @@ int report(const CommandLine& commandLine) {
         if (!CheckReport::writePdf(dm, *kind, id, period, out)) {
             printConsoleLine(
                 stderr,
-                QStringLiteral("Záznam %1 č. %2 v datové složce není.").arg(what.value(0)).arg(id));
+                QStringLiteral("Záznam %1 č. %2 v datové složce není.").arg(named.word).arg(id));
             return 1;
         }
     } catch (const FileError& e) {
@@ -489,6 +563,7 @@ constexpr Known kKnownSwitches[] = {{"autoload"},
                                     {"test-notice"},
                                     {"verify"},
                                     {"report", Known::Two},
+                                    {"watch-lv", Known::Two},
                                     {"out", Known::One},
                                     {"od", Known::One},
                                     {"do", Known::One},
@@ -524,6 +599,7 @@ std::optional<int> refuseParameters(const CommandLine& commandLine) {
                                commandLine.hasSwitch(QStringLiteral("notice-password")) ||
                                commandLine.hasSwitch(QStringLiteral("test-notice")) ||
                                commandLine.hasSwitch(QStringLiteral("verify")) ||
+                               commandLine.hasSwitch(QStringLiteral("watch-lv")) ||
                                commandLine.hasSwitch(QStringLiteral("report"));
     const std::optional<QString> folder = commandLine.argumentOf(QStringLiteral("files"));
     if (withoutWindow && folder && !DataFolder::folderExists(*folder)) {
@@ -538,8 +614,9 @@ std::optional<int> refuseParameters(const CommandLine& commandLine) {
 }
 
 bool wanted(const CommandLine& commandLine) {
-    for (const char* name : {"help", "h", "?", "version", "import-codelists", "extract", "diff",
-                             "schedule", "api-key", "notice-password", "test-notice", "verify"}) {
+    for (const char* name :
+         {"help", "h", "?", "version", "import-codelists", "extract", "diff", "schedule", "api-key",
+          "notice-password", "test-notice", "verify", "watch-lv"}) {
         if (commandLine.hasSwitch(QString::fromLatin1(name)))
             return true;
     }
@@ -570,6 +647,8 @@ int run(const CommandLine& commandLine) {
         return testNotice(commandLine);
     if (commandLine.hasSwitch(QStringLiteral("verify")))
         return verify(commandLine);
+    if (commandLine.hasSwitch(QStringLiteral("watch-lv")))
+        return watchTitleDeed(commandLine);
     return importCodeLists(commandLine);
 }
 

@@ -13,8 +13,8 @@ void noticeAfterRun(const FullCheckRun& run, const QString& dataFolder,
     RunNews news;
     for (const ChangedRecord& changed : run.changedRecords())
         news.changes.push_back({changed.title, changed.changes, changed.snapshot});
-    for (const ProceedingNews& proceeding : run.proceedingNews())
-        news.changes.push_back({proceeding.title, proceeding.what, {}});
+    for (const RunNewsItem& item : run.news())
+        news.changes.push_back({item.title, item.what, item.snapshot});
     news.refusal = run.refusal();
     news.deferred = run.deferredRecords();
     news.apiNotice = run.apiNotice();

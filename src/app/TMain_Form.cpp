@@ -714,7 +714,7 @@ QString TMain_Form::changesForNotification() const {
     QStringList lines;
     for (const ChangedRecord& changed : m_run->changedRecords())
         lines.append(changed.notice);
-    for (const ProceedingNews& news : m_run->proceedingNews())
+    for (const RunNewsItem& news : m_run->news())
         lines.append(news.text);
     constexpr int kShown = 8;
     if (lines.size() > kShown) {

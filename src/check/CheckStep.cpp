@@ -1,5 +1,7 @@
 #include "check/CheckStep.h"
 
+#include "analysis/LogLines.h"
+#include "analysis/TitleDeedRecorder.h"
 #include "check/ApiSource.h"
 #include "check/PortalSource.h"
 #include "store/DatabaseError.h"
@@ -182,6 +184,7 @@ CheckOutcome CheckStep::check(const WatchedRecord& record, Mode mode,
         outcome.result = outcome.comparison.any() ? Result::Changed : Result::Unchanged;
     }
     noteProceedings(record, *standing);
+    noteTitleDeed(record, *standing);
     return outcome;
 }
 
@@ -196,6 +199,47 @@ void CheckStep::noteProceedings(const WatchedRecord& record, const SourceReading
     } catch (const DatabaseError& e) {
         // The check itself is recorded; the next one notes its proceedings again.
         note(QStringLiteral("Řízení na objektu se nepodařilo zapsat: ") + e.message());
+    }
+}
+
+void CheckStep::noteTitleDeed(const WatchedRecord& record, const SourceReading& read) {
+    try {
+        if (read.deedLeft) {
+            const WatchedDeed& deed = *read.deedLeft;
+            QString through;
+            if (const auto other = TitleDeedBook::anotherWayIn(m_dm, deed)) {
+                TitleDeedBook::reachFrom(m_dm.ADOConnection, deed.id, other->first, other->second);
+                if (const auto r = WatchedRecord::load(m_dm, other->first, other->second))
+                    through = LogLines::named(*r);
+            }
+            const QString label = LogLines::titleDeed(deed.number, {});
+            const QString line = LogLines::titleDeedWayIn(label, LogLines::named(record), through);
+            tell({label, line.mid(label.size() + 2), line, {}});
+        }
+        if (!read.titleDeed)
+            return;
+        const DeedReading& deed = *read.titleDeed;
+        const DeedComparison c =
+            TitleDeedRecorder::CompareAndRecord(m_dm, deed.deed, deed.read, deed.page);
+        if (c.any())
+            tell({c.label, c.news.mid(c.label.size() + 2), c.news, c.snapshot});
+        if (!deed.deed.watchNew)
+            return;
+        for (const QString& key : c.appeared) {
+            const DeedObjectRecord added = TitleDeedRecorder::WatchObject(m_dm, deed.deed, key);
+            if (!added.kind) {
+                note(QStringLiteral("Z LV %1 se nesleduje %2: %3")
+                         .arg(deed.deed.number, key, added.why));
+                continue;
+            }
+            note(QStringLiteral("Z LV %1 se nově sleduje %2.").arg(deed.deed.number, key));
+            if (onRecordAdded)
+                onRecordAdded(*added.kind, added.id);
+        }
+    } catch (const RecordingError& e) {
+        note(e.message());
+    } catch (const DatabaseError& e) {
+        note(QStringLiteral("Sledovaný list vlastnictví se nepodařilo zapsat: ") + e.message());
     }
 }
 

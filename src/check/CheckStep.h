@@ -1,6 +1,7 @@
 #pragma once
 
 #include "check/CheckOutcome.h"
+#include "check/RunNewsItem.h"
 #include "check/SourcePlan.h"
 #include "check/WatchSource.h"
 
@@ -60,6 +61,12 @@ public:
     std::function<void(SourceKind, const CheckOutcome&)> onPartEnded;
     /// A line for the run log: what each source did with the record.
     std::function<void(const QString&)> onNote;
+    /// News besides the record's change: what appeared on a title deed watched through it or
+    /// left it, the deed's new way in.
+    std::function<void(const RunNewsItem&)> onNews;
+    /// A record made for an object that appeared on a title deed that watches its new ones;
+    /// its first values are still to be read.
+    std::function<void(RecordKind, int)> onRecordAdded;
 
 private:
     struct Part {
@@ -80,6 +87,13 @@ private:
     std::variant<SourceReading, CheckOutcome> readFrom(Part& part, const WatchedRecord& record);
     /// Which proceedings the record's reading shows, for them to be followed.
     void noteProceedings(const WatchedRecord& record, const SourceReading& read);
+    /// Records the title deed read with the record, or finds it another way in when the
+    /// record has left it.
+    void noteTitleDeed(const WatchedRecord& record, const SourceReading& read);
+    void tell(const RunNewsItem& news) const {
+        if (onNews)
+            onNews(news);
+    }
     void note(const QString& line) const {
         if (onNote)
             onNote(line);

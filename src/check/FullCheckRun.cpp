@@ -14,6 +14,7 @@
 #include "store/DatabaseError.h"
 #include "store/Dataset.h"
 #include "store/TDM1.h"
+#include "store/TitleDeedBook.h"
 #include "store/WatchedRecord.h"
 
 #include <QCoreApplication>
@@ -114,6 +115,13 @@ void FullCheckRun::checkAll() {
     }
     m_step = std::make_unique<CheckStep>(m_dm, plan, std::move(api), std::move(portal));
     m_step->onNote = [this](const QString& line) { m_window.addLogLine(line); };
+    m_step->onNews = [this](const RunNewsItem& news) { tell(news); };
+    m_step->onRecordAdded = [this](RecordKind kind, int id) {
+        m_tally.added.emplace_back(kind, id);
+    };
+    if (plan.mode() == SourcePlan::Mode::Api)
+        if (const int deeds = watchedTitleDeeds(); deeds > 0)
+            m_window.addLogLine(LogLines::titleDeedsThroughApi(deeds));
     m_step->onPartEnded = [this](SourceKind source, const CheckOutcome& why) {
         partEnded(source, why);
     };
@@ -141,6 +149,7 @@ void FullCheckRun::checkAll() {
     // whole one all the same.
     if (m_tally.unreachableInARow > 0 && !InterruptRequested && m_tally.writeFailure.isEmpty())
         portalGone();
+    readAddedRecords();
     followProceedings(plan);
     // The API refused while no portal went on in its place.
     if (!m_tally.apiStopped.isEmpty() && m_step->allEnded()) {
@@ -306,6 +315,8 @@ void FullCheckRun::pass(RecordKind kind) {
                 m_tally.withinLimit->contains({static_cast<int>(kind), record.id});
             if (!withinLimit && !m_step->plan().readsPortal())
                 continue; // the next run's
+            if (std::ranges::find(m_tally.added, std::pair{kind, record.id}) != m_tally.added.end())
+                continue; // made this run: its first values come after the passes
             m_window.addLogLine(LogLines::visiting(record, WatchedRecord::placeName(m_dm, record)));
             const bool ended = checkRecord(record, withinLimit);
             if (stopping())
@@ -435,11 +446,8 @@ void FullCheckRun::followProceedings(const SourcePlan& plan) {
         m_following = nullptr;
         for (const QString& line : followed.notes)
             m_window.addLogLine(line);
-        for (const ProceedingNews& news : followed.news) {
-            m_window.addLogLine(news.text);
-            m_window.addSummaryLine(news.text);
-            m_tally.proceedingNews.push_back(news);
-        }
+        for (const RunNewsItem& news : followed.news)
+            tell(news);
         if (followed.interrupted)
             InterruptRequested = true;
         else if (!followed.stopped.isEmpty())
@@ -447,6 +455,45 @@ void FullCheckRun::followProceedings(const SourcePlan& plan) {
     } catch (const DatabaseError& e) {
         m_following = nullptr;
         m_window.addLogLine(QStringLiteral("Průběh řízení se nepodařilo zapsat: ") + e.message());
+    }
+}
+
+void FullCheckRun::readAddedRecords() {
+    for (const auto& [kind, id] : std::exchange(m_tally.added, {})) {
+        if (stopping())
+            return;
+        try {
+            const std::optional<WatchedRecord> record = WatchedRecord::load(m_dm, kind, id);
+            if (!record)
+                continue;
+            m_window.addLogLine(
+                LogLines::visiting(*record, WatchedRecord::placeName(m_dm, *record)));
+            const CheckOutcome outcome = m_step->check(*record, CheckStep::Mode::FirstValues);
+            if (outcome.result == CheckOutcome::Result::Changed)
+                m_window.addLogLine(QStringLiteral("Výchozí stav uložen."));
+            else if (!outcome.cause.isEmpty())
+                m_window.addLogLine(QStringLiteral("Výchozí stav se neuložil, uloží ho příští "
+                                                   "kontrola: ") +
+                                    outcome.cause);
+        } catch (const std::exception& e) {
+            m_window.addLogLine(QStringLiteral("Výchozí stav se neuložil, uloží ho příští "
+                                               "kontrola: ") +
+                                errorText(e));
+        }
+    }
+}
+
+void FullCheckRun::tell(const RunNewsItem& news) {
+    m_window.addLogLine(news.text);
+    m_window.addSummaryLine(news.text);
+    m_tally.news.push_back(news);
+}
+
+int FullCheckRun::watchedTitleDeeds() {
+    try {
+        return static_cast<int>(TitleDeedBook::all(m_dm.ADOConnection).size());
+    } catch (const DatabaseError&) {
+        return 0;
     }
 }
 

@@ -67,10 +67,10 @@ public:
     bool running() const { return m_running; }
     /// Changes recorded by the last run.
     int changesRecorded() const { return m_tally.changes; }
-    /// News of proceedings the last run told, once each.
-    const std::vector<ProceedingNews>& proceedingNews() const { return m_tally.proceedingNews; }
+    /// What the last run told besides the records' changes, once each.
+    const std::vector<RunNewsItem>& news() const { return m_tally.news; }
     /// Whether the last run found anything to tell: a change or news of a proceeding.
-    bool foundNews() const { return m_tally.changes > 0 || !m_tally.proceedingNews.empty(); }
+    bool foundNews() const { return m_tally.changes > 0 || !m_tally.news.empty(); }
     /// Records of the last run whose check failed (not found, a server error, ...).
     int failedRecords() const { return m_tally.failed; }
     /// Records the last run checked.
@@ -112,6 +112,13 @@ private:
     void portalGone();
     /// Reads the proceedings on watched objects once, where a key lets the run.
     void followProceedings(const SourcePlan& plan);
+    /// Reads the first values of the records made this run for objects that appeared on a
+    /// watched title deed.
+    void readAddedRecords();
+    /// News in the log and the summary, kept for the notices.
+    void tell(const RunNewsItem& news);
+    /// How many title deeds are watched; none when that cannot be read.
+    int watchedTitleDeeds();
 
     TDM1& m_dm;
     PortalAccess m_portal;
@@ -143,7 +150,8 @@ private:
         int lookups = 0;
         int unreachableInARow = 0;
         int checked = 0; ///< records of all passes whose check came to an end
-        std::vector<ProceedingNews> proceedingNews;
+        std::vector<RunNewsItem> news;
+        std::vector<std::pair<RecordKind, int>> added; ///< records made, first values unread
     };
     Tally m_tally;
     QEventLoop* m_pauseLoop = nullptr;

@@ -3,6 +3,7 @@
 #include "analysis/SectionExtractor.h"
 #include "portal/PageVerdict.h"
 #include "portal/PortalSession.h"
+#include "store/DatabaseError.h"
 #include "store/TDM1.h"
 #include "store/WatchedRecord.h"
 
@@ -69,6 +70,29 @@ std::variant<SourceReading, CheckOutcome> PortalSource::read(const WatchedRecord
         u' ' + loginRefusedText());
 }
 
+namespace {
+
+CheckOutcome outcomeOf(const PortalError& e) {
+    switch (e.cause()) {
+    case PortalError::Cause::Interrupted:
+    case PortalError::Cause::Busy:
+        return CheckOutcome::interrupted(e.message());
+    case PortalError::Cause::Refused:
+        return CheckOutcome::refused(e.message() + QStringLiteral(" Zkuste kontrolu později."));
+    case PortalError::Cause::TimeLimit:
+    case PortalError::Cause::Unreachable: {
+        CheckOutcome o = CheckOutcome::failed(e.message());
+        o.unreachable = true;
+        return o;
+    }
+    case PortalError::Cause::Page:
+        break;
+    }
+    return CheckOutcome::failed(e.message());
+}
+
+} // namespace
+
 std::optional<PortalSource::Read> PortalSource::once(const WatchedRecord& record) {
     PortalSession& session = m_session;
     PortalPage page;
@@ -79,22 +103,7 @@ std::optional<PortalSource::Read> PortalSource::once(const WatchedRecord& record
             direct = session.objectPage(record);
         page = direct ? std::move(*direct) : session.lookup(record);
     } catch (const PortalError& e) {
-        switch (e.cause()) {
-        case PortalError::Cause::Interrupted:
-        case PortalError::Cause::Busy:
-            return CheckOutcome::interrupted(e.message());
-        case PortalError::Cause::Refused:
-            return CheckOutcome::refused(e.message() + QStringLiteral(" Zkuste kontrolu později."));
-        case PortalError::Cause::TimeLimit:
-        case PortalError::Cause::Unreachable: {
-            CheckOutcome o = CheckOutcome::failed(e.message());
-            o.unreachable = true;
-            return o;
-        }
-        case PortalError::Cause::Page:
-            break;
-        }
-        return CheckOutcome::failed(e.message());
+        return outcomeOf(e);
     }
     switch (page.kind) {
     case PageKind::LoggedOut:
@@ -135,7 +144,59 @@ std::optional<PortalSource::Read> PortalSource::once(const WatchedRecord& record
     // A run through both sources asks the portal again only when this grows old.
     read.reading.alsoStored = {{QStringLiteral("portal_kontrola"), m_dm.now()}};
     read.page = page.markup;
+    if (std::optional<CheckOutcome> end = readTitleDeed(record, page, read))
+        return *end;
     return read;
+}
+
+std::optional<CheckOutcome> PortalSource::readTitleDeed(const WatchedRecord& record,
+                                                        const PortalPage& page,
+                                                        SourceReading& read) {
+    std::optional<WatchedDeed> deed;
+    try {
+        deed = TitleDeedBook::reachedFrom(m_dm.ADOConnection, record.kind, record.id);
+    } catch (const DatabaseError&) {
+        return std::nullopt; // the record's own reading goes on; its deed waits
+    }
+    if (!deed)
+        return std::nullopt;
+    if (read.reading.sections.lv.trimmed() != deed->number) {
+        read.deedLeft = deed;
+        return std::nullopt;
+    }
+    const auto skipped = [&](const QString& why) {
+        if (onNote)
+            onNote(QStringLiteral("LV %1 se dnes nepřečetl: %2").arg(deed->number, why));
+        return std::nullopt;
+    };
+    // One more page, at the pace of a reader following the link.
+    if (beforeLookup && !beforeLookup())
+        return CheckOutcome::interrupted(QStringLiteral("Kontrola byla přerušena."));
+    std::optional<PortalPage> deedPage;
+    try {
+        deedPage = m_session.titleDeedPage(page);
+    } catch (const PortalError& e) {
+        const CheckOutcome o = outcomeOf(e);
+        if (o.result != CheckOutcome::Result::Failed)
+            return o;
+        return skipped(e.message());
+    }
+    if (!deedPage)
+        return skipped(QStringLiteral("stránka objektu na LV neodkazuje."));
+    if (deedPage->kind == PageKind::Protection)
+        return CheckOutcome::refused(whyNotComparable(*deedPage) +
+                                     QStringLiteral(" Další dotazy by portál mohl brát jako "
+                                                    "zneužití; zkuste kontrolu později."));
+    std::optional<TitleDeed> deedRead;
+    try {
+        deedRead = veritam::readTitleDeed(*deedPage->parsed);
+    } catch (const AnalysisError& e) {
+        return skipped(e.message());
+    }
+    if (!deedRead || deedRead->number != deed->number)
+        return skipped(QStringLiteral("portál neukázal stránku tohoto LV."));
+    read.titleDeed = DeedReading{*deed, std::move(*deedRead), deedPage->markup};
+    return std::nullopt;
 }
 
 } // namespace veritam

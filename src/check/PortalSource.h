@@ -7,6 +7,7 @@
 namespace veritam {
 
 class PortalSession;
+struct PortalPage;
 class TDM1;
 
 /// The portal's pages as a source: a login, then each record's page (by the object's
@@ -40,6 +41,10 @@ private:
     using Read = std::variant<SourceReading, CheckOutcome>;
     /// One lookup; nothing when the page shows the login gone.
     std::optional<Read> once(const WatchedRecord& record);
+    /// The title deed watched through the record, after its page: in `read`, or why this
+    /// source's part ends (a refusal, an interruption); a page that fails leaves it unread.
+    std::optional<CheckOutcome> readTitleDeed(const WatchedRecord& record, const PortalPage& page,
+                                              SourceReading& read);
 
     TDM1& m_dm;
     PortalSession& m_session;

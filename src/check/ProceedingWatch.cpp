@@ -133,14 +133,15 @@ ProceedingWatch::Result ProceedingWatch::follow(const Reader& read) {
             const QStringList last = texts(fresh.empty() ? lastDay(reading.steps) : fresh);
             const QString line = LogLines::proceedingEnded(before.number, last);
             ProceedingBook::close(db, before.id, line, now, true);
-            result.news.push_back({before.number, title,
-                                   QStringLiteral("skončilo: ") + last.join(QStringLiteral(", ")),
-                                   line});
+            result.news.push_back(
+                {title, QStringLiteral("skončilo: ") + last.join(QStringLiteral(", ")), line, {}});
             continue;
         }
         if (!said.isEmpty())
-            result.news.push_back({before.number, title, said.join(QStringLiteral(", ")),
-                                   LogLines::proceedingNews(before.number, objects, said)});
+            result.news.push_back({title,
+                                   said.join(QStringLiteral(", ")),
+                                   LogLines::proceedingNews(before.number, objects, said),
+                                   {}});
         if (before.plombaGone.isValid() && before.plombaGone.addDays(m_days) <= now) {
             const QString line = LogLines::proceedingLeft(before.number, m_days);
             ProceedingBook::close(db, before.id, line, now, false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "check/RunNewsItem.h"
 #include "portal/ApiClient.h"
 #include "store/ProceedingBook.h"
 
@@ -14,14 +15,6 @@ namespace veritam {
 
 class TDM1;
 
-/// News of a proceeding, told once however many watched objects it touches.
-struct ProceedingNews {
-    QString number;
-    QString title; ///< as a notice names it: "řízení V-1234/2026-101 (parcela 123/4 Zahrada)"
-    QString what;  ///< what is new: "Rozhodnutí o povolení vkladu 10. 12. 2026"
-    QString text;  ///< the line of the run log and the summary
-};
-
 /// Follows the proceedings on watched objects through the API, each read once per run: a
 /// new step, state or payment state against the last reading is news, the first reading is
 /// the baseline. Once the plomba has left every object a proceeding touched, the end its
@@ -34,7 +27,7 @@ public:
     using Reader = std::function<std::optional<ApiProceeding>(const StoredProceeding&)>;
 
     struct Result {
-        std::vector<ProceedingNews> news;
+        std::vector<RunNewsItem> news;
         QStringList notes; ///< lines for the log alone
         QString stopped;   ///< the API refused or the user interrupted: the rest unread
         bool interrupted = false;

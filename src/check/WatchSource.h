@@ -1,7 +1,9 @@
 #pragma once
 
 #include "analysis/ChangeRecorder.h"
+#include "analysis/TitleDeedPage.h"
 #include "check/CheckOutcome.h"
+#include "store/TitleDeedBook.h"
 
 #include <QString>
 
@@ -13,6 +15,13 @@ namespace veritam {
 
 struct WatchedRecord;
 
+/// A watched title deed's page, read right after the page of the record it is reached from.
+struct DeedReading {
+    WatchedDeed deed;
+    TitleDeed read;
+    QString page;
+};
+
 /// What a source read of one record: the sections it gives, and the page that becomes the
 /// snapshot when the reading records a change.
 struct SourceReading {
@@ -23,6 +32,10 @@ struct SourceReading {
     std::optional<qint64> objectId;
     /// The authority's ids of the pending proceedings, by number, where the source names them.
     std::map<QString, qint64> proceedingIds;
+    /// The title deed watched through the record, where the portal read it.
+    std::optional<DeedReading> titleDeed;
+    /// The deed watched through the record, which the record's page shows it is on no more.
+    std::optional<WatchedDeed> deedLeft;
 };
 
 /// Where a record's values come from: the portal's pages or the authority's API. A source

@@ -1,6 +1,7 @@
 #include "portal/BrowserSession.h"
 
 #include "analysis/PageIdentity.h"
+#include "analysis/TitleDeedPage.h"
 #include "portal/DomRoutines.h"
 #include "portal/PortalCredentials.h"
 #include "portal/PortalLogin.h"
@@ -128,6 +129,20 @@ std::optional<PortalPage> BrowserSession::objectPage(const WatchedRecord& record
         break;
     }
     return std::nullopt;
+}
+
+std::optional<PortalPage> BrowserSession::titleDeedPage(const PortalPage& objectPage) {
+    const QString link = objectPage.parsed ? titleDeedLink(*objectPage.parsed) : QString();
+    if (link.isEmpty())
+        return std::nullopt;
+    PortalBrowser& browser = m_form.browser();
+    browser.clearInterrupt();
+    // As a reader clicks it: the address the page gives, relative to the page.
+    browser.PageLoaded = false;
+    browser.Navigate(QUrl(objectPage.address).resolved(QUrl(link)));
+    browser.WaitForPage();
+    return PortalPage::read(DomRoutines::DocumentMarkup(browser),
+                            browser.view().url().toDisplayString());
 }
 
 PortalPage BrowserSession::lookup(const WatchedRecord& record) {

@@ -35,6 +35,7 @@ public:
     /// The object's page by its direct address when it shows that object (or a refusal, or
     /// the login gone); nothing when the search form is to be used instead.
     std::optional<PortalPage> objectPage(const WatchedRecord& record) override;
+    std::optional<PortalPage> titleDeedPage(const PortalPage& objectPage) override;
     void interrupt() override;
     /// Shows the portal window and leaves the record's page in it.
     void showObject(const WatchedRecord& record) override;

@@ -52,6 +52,12 @@ public:
         (void)record;
         return std::nullopt;
     }
+    /// Brings the title deed's page by the link in the "Číslo LV:" value of `objectPage`, an
+    /// information page just brought; nothing when it links none. Throws PortalError.
+    virtual std::optional<PortalPage> titleDeedPage(const PortalPage& objectPage) {
+        (void)objectPage;
+        return std::nullopt;
+    }
     /// Ends a wait under way at once with PortalError::Cause::Interrupted.
     virtual void interrupt() = 0;
     /// Shows the portal's page of one record to the user, with whatever login the session

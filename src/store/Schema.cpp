@@ -172,7 +172,39 @@ CREATE INDEX kat_casti_obce_kod ON kat_casti_obce (kod);
 INSERT INTO user_table (login, heslo, prihlasovat) VALUES ('prihlasovaci_jmeno', '', 0);
 PRAGMA user_version = 3;
 )SQL") + journalStatements() +
-           proceedingStatements();
+           proceedingStatements() + titleDeedStatements();
+}
+
+QString titleDeedStatements() {
+    return QStringLiteral(R"SQL(CREATE TABLE lv (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    user_id INTEGER,
+    uzemi INTEGER,
+    cislo_lv INTEGER,
+    nazev TEXT,
+    druh INTEGER,
+    zaznam INTEGER,
+    sledovat_nove BOOLEAN NOT NULL DEFAULT 0 CHECK (sledovat_nove IN (0, 1)),
+    kontrolovat BOOLEAN NOT NULL DEFAULT 1 CHECK (kontrolovat IN (0, 1)),
+    posledni_kontrola DATETIME,
+    zmeny BOOLEAN NOT NULL DEFAULT 0 CHECK (zmeny IN (0, 1)),
+    hash_vlastnici TEXT,
+    seznam_objektu TEXT,
+    zmena_vlastnici BOOLEAN NOT NULL DEFAULT 0 CHECK (zmena_vlastnici IN (0, 1)),
+    zmena_objekty BOOLEAN NOT NULL DEFAULT 0 CHECK (zmena_objekty IN (0, 1)),
+    chyba_kontroly TEXT,
+    chyba_datum DATETIME
+);
+CREATE TABLE zmeny_lv (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    id_lv INTEGER,
+    datum DATETIME,
+    filename TEXT,
+    zdroj TEXT,
+    popis TEXT
+);
+CREATE INDEX zmeny_lv_id_lv ON zmeny_lv (id_lv);
+)SQL");
 }
 
 QString proceedingStatements() {
@@ -283,6 +315,10 @@ void upgrade(SqliteConnection& connection) {
         }
         if (present.isEmpty() && table == QLatin1String("rizeni")) {
             connection.exec(proceedingStatements()); // with its table of objects
+            continue;
+        }
+        if (present.isEmpty() && table == QLatin1String("lv")) {
+            connection.exec(titleDeedStatements()); // with its changes
             continue;
         }
         if (present.isEmpty())

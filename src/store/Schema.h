@@ -20,6 +20,8 @@ QString createStatements();
 QString journalStatements();
 /// The proceedings' tables ("rizeni", "rizeni_objekty"), which an upgrade adds too.
 QString proceedingStatements();
+/// The watched title deeds' tables ("lv", "zmeny_lv"), which an upgrade adds too.
+QString titleDeedStatements();
 
 /// Brings a database an earlier version made up to this one: the columns it lacks are
 /// added, no row is lost; a stored value kept in an older form is cleared, to be read anew

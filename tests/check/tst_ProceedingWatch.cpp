@@ -88,7 +88,7 @@ private:
     struct Run {
         QStringList log;
         QStringList summary;
-        std::vector<ProceedingNews> news;
+        std::vector<RunNewsItem> news;
         int deferred = 0;
         int detailReads = 0; ///< calls for a proceeding's detail, by id or by number
     };
@@ -145,7 +145,7 @@ TestProceedingWatch::Run TestProceedingWatch::run(const QJsonObject& state) {
     bool autoRun = false;
     FullCheckRun full(m_store->dm, m_portal, window, autoStart, autoRun);
     full.checkAll();
-    Run r{window.log, window.summary, full.proceedingNews(), full.deferredRecords(), 0};
+    Run r{window.log, window.summary, full.news(), full.deferredRecords(), 0};
     for (const QJsonObject& request : m_api->requests())
         if (request[QStringLiteral("path")].toString().contains(QStringLiteral("/Rizeni/")))
             ++r.detailReads;
@@ -228,7 +228,7 @@ void TestProceedingWatch::theEndToldAfterThePlombaOrTheFollowingLapses() {
     for (int day = 1; day <= 9; ++day) {
         const Run r = run(world(day >= endOnDay && endOnDay > 0 ? ended : Detail{}, false));
         reads += r.detailReads;
-        for (const ProceedingNews& n : r.news)
+        for (const RunNewsItem& n : r.news)
             endings.append(n.text);
         if (day == 1) // the plomba's going is the records' change, as before
             QVERIFY(r.summary.join(u'\n').contains(QStringLiteral("skončené řízení ") + kNumber));

@@ -1,5 +1,7 @@
 #include "FixtureSession.h"
 
+#include "analysis/TitleDeedPage.h"
+
 #include "store/WatchedRecord.h"
 
 namespace veritam::test {
@@ -72,6 +74,16 @@ PortalPage FixtureSession::lookup(const WatchedRecord& record) {
     if (queue->second.size() > 1)
         queue->second.pop_front();
     return PortalPage::read(markup, QStringLiteral("http://portal.test/") + number);
+}
+
+std::optional<PortalPage> FixtureSession::titleDeedPage(const PortalPage& objectPage) {
+    if (!objectPage.parsed || titleDeedLink(*objectPage.parsed).isEmpty() || deedPages.empty())
+        return std::nullopt;
+    ++deedsOpened;
+    const QString markup = deedPages.front();
+    if (deedPages.size() > 1)
+        deedPages.pop_front();
+    return PortalPage::read(markup, QStringLiteral("http://portal.test/lv"));
 }
 
 } // namespace veritam::test

@@ -29,6 +29,8 @@ public:
     PortalPage lookup(const WatchedRecord& record) override;
     void interrupt() override { ++interrupts; }
     void showObject(const WatchedRecord& record) override { shown.append(numberOf(record)); }
+    /// The next of `deedPages` when the page links a title deed.
+    std::optional<PortalPage> titleDeedPage(const PortalPage& objectPage) override;
     bool loggedIn() const override { return m_loggedIn; }
 
     static QString numberOf(const WatchedRecord& record);
@@ -37,11 +39,14 @@ public:
     std::deque<LoginOutcome> loginOutcomes;
     /// Pages by number, served in turn; the last one stays.
     std::map<QString, std::deque<QString>> pages;
+    /// Title deeds' pages, served in turn; the last one stays.
+    std::deque<QString> deedPages;
     /// Runs at each lookup before its page is served; may throw PortalError.
     std::function<void(const QString&)> onLookup;
     int logins = 0;
     int interrupts = 0;
     QStringList looked; ///< numbers, in the order of the lookups
+    int deedsOpened = 0;
     QStringList shown;
 
 private:
