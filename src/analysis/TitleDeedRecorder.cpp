@@ -8,6 +8,7 @@
 #include "store/SqliteConnection.h"
 #include "store/TDM1.h"
 #include "store/TitleDeedBook.h"
+#include "store/WatchedRecord.h"
 
 #include <QRegularExpression>
 #include <QVariantList>
@@ -55,7 +56,8 @@ DeedComparison CompareAndRecord(TDM1& dm, const WatchedDeed& deed, const TitleDe
         SqliteStatement update(
             dm.ADOConnection,
             QStringLiteral("UPDATE lv SET posledni_kontrola = ?2, uzemi = COALESCE(uzemi, ?3), "
-                           "chyba_kontroly = NULL, chyba_datum = NULL%1 WHERE ID = ?1")
+                           "nazev_uzemi = COALESCE(?9, nazev_uzemi), chyba_kontroly = NULL, "
+                           "chyba_datum = NULL%1 WHERE ID = ?1")
                 .arg(recorded ? QStringLiteral(", hash_vlastnici = ?4, seznam_objektu = ?5, "
                                                "zmeny = zmeny OR ?6, zmena_vlastnici = "
                                                "zmena_vlastnici OR ?7, zmena_objekty = "
@@ -64,6 +66,7 @@ DeedComparison CompareAndRecord(TDM1& dm, const WatchedDeed& deed, const TitleDe
         update.bind(1, deed.id);
         update.bind(2, dm.now());
         update.bind(3, read.territoryCode > 0 ? QVariant(read.territoryCode) : QVariant());
+        update.bind(9, read.territoryName.isEmpty() ? QVariant() : QVariant(read.territoryName));
         if (recorded) {
             // Without a login the page shows no owners: the stored ones stay.
             update.bind(4, read.owners.isEmpty() && deed.owners ? *deed.owners : owners);
@@ -93,6 +96,15 @@ DeedComparison CompareAndRecord(TDM1& dm, const WatchedDeed& deed, const TitleDe
     if (snapshot)
         result.snapshot = snapshot->file.path();
     return result;
+}
+
+std::optional<TitleDeedBook::WatchResult> WatchTitleDeed(TDM1& dm, RecordKind kind, int id) {
+    const std::optional<WatchedRecord> record = WatchedRecord::load(dm, kind, id);
+    if (!record)
+        return std::nullopt;
+    return TitleDeedBook::watch(dm, *record, LogLines::named(*record),
+                                kind == RecordKind::Parcel ? WatchedRecord::placeName(dm, *record)
+                                                           : QString());
 }
 
 DeedObjectRecord WatchObject(TDM1& dm, const WatchedDeed& deed, const QString& key) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "store/TitleDeedBook.h"
 #include <QString>
+
 #include <QStringList>
 
 #include <optional>
@@ -8,9 +10,7 @@
 namespace veritam {
 
 class TDM1;
-enum class RecordKind;
 struct TitleDeed;
-struct WatchedDeed;
 
 /// What a reading of a watched title deed found against the last one.
 struct DeedComparison {
@@ -39,6 +39,10 @@ namespace TitleDeedRecorder {
 /// the flags and the new reading), or only the time of the check. Throws RecordingError.
 DeedComparison CompareAndRecord(TDM1& dm, const WatchedDeed& deed, const TitleDeed& read,
                                 const QString& page);
+
+/// Watches the title deed of record `id` of the kind, reached through it (TitleDeedBook::
+/// watch); nothing when there is no such record. Throws DatabaseError.
+std::optional<TitleDeedBook::WatchResult> WatchTitleDeed(TDM1& dm, RecordKind kind, int id);
 
 /// Watches an object of the deed by its key ("parcela 125/1"): a record filled from the
 /// deed's row and territory (a building's or unit's place taken from a watched building or

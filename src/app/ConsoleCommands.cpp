@@ -5,6 +5,7 @@
 #include "analysis/ParsedPage.h"
 #include "analysis/SectionDiff.h"
 #include "analysis/SectionExtractor.h"
+#include "analysis/TitleDeedRecorder.h"
 #include "app/CommandLine.h"
 #include "app/FirstStart.h"
 #include "app/GuiMessages.h"
@@ -26,7 +27,6 @@
 #include "store/Schema.h"
 #include "store/SqliteConnection.h"
 #include "store/TDM1.h"
-#include "store/TitleDeedBook.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -397,22 +397,23 @@ int watchTitleDeed(const CommandLine& commandLine) {
     ConsoleMessages messages;
     NoRecordEditor editor;
     TDM1 dm(messages, editor);
-    TitleDeedBook::WatchResult watched;
+    std::optional<TitleDeedBook::WatchResult> watched;
     try {
         dm.DataModuleCreate(*dataFolder);
         if (!dm.ADOConnection.isOpen())
             return 2;
-        watched = TitleDeedBook::watch(dm, *named.kind, named.id);
+        watched = TitleDeedRecorder::WatchTitleDeed(dm, *named.kind, named.id);
     } catch (const DatabaseError& e) {
         printConsoleLine(stderr, e.message());
         return 2;
     }
-    switch (watched.outcome) {
-    case TitleDeedBook::Watched::NoRecord:
+    if (!watched) {
         printConsoleLine(
             stderr,
             QStringLiteral("Záznam %1 č. %2 v datové složce není.").arg(named.word).arg(named.id));
         return 1;
+    }
+    switch (watched->outcome) {
     case TitleDeedBook::Watched::NoTitleDeed:
         printConsoleLine(stderr,
                          QStringLiteral("U záznamu %1 č. %2 zatím žádná kontrola nezjistila "
@@ -421,14 +422,14 @@ int watchTitleDeed(const CommandLine& commandLine) {
                              .arg(named.id));
         return 1;
     case TitleDeedBook::Watched::Already:
-        printConsoleLine(stdout, QStringLiteral("LV %1 se už sleduje.").arg(watched.number));
+        printConsoleLine(stdout, QStringLiteral("LV %1 se už sleduje.").arg(watched->number));
         return 0;
     case TitleDeedBook::Watched::New:
         break;
     }
     printConsoleLine(stdout, QStringLiteral("LV %1 se sleduje celý; poprvé se přečte při příští "
                                             "kontrole záznamu přes portál.")
-                                 .arg(watched.number));
+                                 .arg(watched->number));
     return 0;
 }
 

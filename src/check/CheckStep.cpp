@@ -207,11 +207,11 @@ void CheckStep::noteTitleDeed(const WatchedRecord& record, const SourceReading& 
         if (read.deedLeft) {
             const WatchedDeed& deed = *read.deedLeft;
             QString through;
-            if (const auto other = TitleDeedBook::anotherWayIn(m_dm, deed)) {
-                TitleDeedBook::reachFrom(m_dm.ADOConnection, deed.id, other->first, other->second);
-                if (const auto r = WatchedRecord::load(m_dm, other->first, other->second))
+            if (const auto other = TitleDeedBook::anotherWayIn(m_dm, deed))
+                if (const auto r = WatchedRecord::load(m_dm, other->first, other->second)) {
                     through = LogLines::named(*r);
-            }
+                    TitleDeedBook::reachFrom(m_dm.ADOConnection, deed.id, r->kind, r->id, through);
+                }
             const QString label = LogLines::titleDeed(deed.number, {});
             const QString line = LogLines::titleDeedWayIn(label, LogLines::named(record), through);
             tell({label, line.mid(label.size() + 2), line, {}});

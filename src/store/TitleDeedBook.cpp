@@ -29,34 +29,36 @@ WatchedDeed deedOf(const SqliteStatement& row) {
 
 } // namespace
 
-WatchResult watch(TDM1& dm, RecordKind kind, int recordId) {
-    const std::optional<WatchedRecord> record = WatchedRecord::load(dm, kind, recordId);
-    if (!record)
-        return {Watched::NoRecord, 0, {}};
-    const QString number = record->storedText(Section::TitleDeed).trimmed();
+WatchResult watch(TDM1& dm, const WatchedRecord& record, const QString& named,
+                  const QString& territoryName) {
+    const QString number = record.storedText(Section::TitleDeed).trimmed();
     if (number.isEmpty())
         return {Watched::NoTitleDeed, 0, {}};
+    const RecordKind kind = record.kind;
     // A building's or unit's territory is known once the deed's page names it.
     const qint64 territory =
-        kind == RecordKind::Parcel ? record->value(QStringLiteral("uzemi")).toLongLong() : 0;
+        kind == RecordKind::Parcel ? record.value(QStringLiteral("uzemi")).toLongLong() : 0;
     SqliteConnection& db = dm.ADOConnection;
     {
         SqliteStatement same(db, QStringLiteral("SELECT ID FROM lv WHERE (druh = ?1 AND zaznam = "
                                                 "?2) OR (cislo_lv = ?3 AND uzemi = ?4)"));
         same.bind(1, static_cast<int>(kind));
-        same.bind(2, recordId);
+        same.bind(2, record.id);
         same.bind(3, number.toLongLong());
         same.bind(4, territory);
         if (same.step())
             return {Watched::Already, same.value(0).toInt(), number};
     }
-    SqliteStatement add(db, QStringLiteral("INSERT INTO lv (user_id, uzemi, cislo_lv, nazev, druh, "
-                                           "zaznam) VALUES (1, ?1, ?2, ?3, ?4, ?5)"));
+    SqliteStatement add(db, QStringLiteral("INSERT INTO lv (user_id, uzemi, cislo_lv, "
+                                           "nazev_uzemi, nazev, druh, zaznam, pres) VALUES (1, "
+                                           "?1, ?2, ?3, ?4, ?5, ?6, ?7)"));
     add.bind(1, territory > 0 ? QVariant(territory) : QVariant());
     add.bind(2, number.toLongLong());
-    add.bind(3, record->name);
-    add.bind(4, static_cast<int>(kind));
-    add.bind(5, recordId);
+    add.bind(3, territoryName.isEmpty() ? QVariant() : QVariant(territoryName));
+    add.bind(4, record.name);
+    add.bind(5, static_cast<int>(kind));
+    add.bind(6, record.id);
+    add.bind(7, named);
     add.run();
     SqliteStatement id(db, QStringLiteral("SELECT last_insert_rowid()"));
     id.step();
@@ -105,12 +107,14 @@ std::optional<std::pair<RecordKind, int>> anotherWayIn(TDM1& dm, const WatchedDe
     return std::nullopt;
 }
 
-void reachFrom(SqliteConnection& db, int deedId, RecordKind kind, int recordId) {
-    SqliteStatement update(db,
-                           QStringLiteral("UPDATE lv SET druh = ?2, zaznam = ?3 WHERE ID = ?1"));
+void reachFrom(SqliteConnection& db, int deedId, RecordKind kind, int recordId,
+               const QString& named) {
+    SqliteStatement update(db, QStringLiteral("UPDATE lv SET druh = ?2, zaznam = ?3, pres = ?4 "
+                                              "WHERE ID = ?1"));
     update.bind(1, deedId);
     update.bind(2, static_cast<int>(kind));
     update.bind(3, recordId);
+    update.bind(4, named);
     update.run();
 }
 

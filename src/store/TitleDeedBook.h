@@ -12,6 +12,7 @@ namespace veritam {
 
 class SqliteConnection;
 class TDM1;
+struct WatchedRecord;
 
 /// A title deed (LV) watched whole, reached through the page of one watched record.
 struct WatchedDeed {
@@ -34,7 +35,6 @@ namespace TitleDeedBook {
 enum class Watched {
     New,         ///< watched from now on
     Already,     ///< watched before
-    NoRecord,    ///< no such record
     NoTitleDeed, ///< the record's checks have named no LV yet
 };
 struct WatchResult {
@@ -43,16 +43,20 @@ struct WatchResult {
     QString number;
 };
 
-/// Watches the title deed the record's last check named, reached through that record.
-WatchResult watch(TDM1& dm, RecordKind kind, int recordId);
+/// Watches the title deed the record's last check named, reached through that record;
+/// `named`: the record as the list names it; `territoryName`: a parcel's territory.
+WatchResult watch(TDM1& dm, const WatchedRecord& record, const QString& named,
+                  const QString& territoryName);
 /// The watch reached through the record, if one is.
 std::optional<WatchedDeed> reachedFrom(SqliteConnection& db, RecordKind kind, int recordId);
 std::vector<WatchedDeed> all(SqliteConnection& db);
 /// Another watched record whose last check named the deed (a parcel in its territory, a
 /// building or unit whose LV number it shares), the one it is reached from excepted.
 std::optional<std::pair<RecordKind, int>> anotherWayIn(TDM1& dm, const WatchedDeed& deed);
-/// The deed is reached through this record from now on.
-void reachFrom(SqliteConnection& db, int deedId, RecordKind kind, int recordId);
+/// The deed is reached through this record from now on; `named`: the record as the list
+/// names it.
+void reachFrom(SqliteConnection& db, int deedId, RecordKind kind, int recordId,
+               const QString& named);
 
 } // namespace TitleDeedBook
 
