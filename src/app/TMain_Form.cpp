@@ -1,6 +1,7 @@
 #include "app/TMain_Form.h"
 
 #include "analysis/LogLines.h"
+#include "analysis/TitleDeedRecorder.h"
 #include "app/CodeListSetup.h"
 #include "app/DesktopNotification.h"
 #include "app/NoticeAfterRun.h"
@@ -9,8 +10,10 @@
 #include "app/TLog_Form.h"
 #include "check/FullCheckRun.h"
 #include "check/SingleCheck.h"
+#include "entry/FirstBaseline.h"
 #include "entry/RecordGrid.h"
 #include "entry/TInsert_Form.h"
+#include "history/TLvHistorie_Form.h"
 #include "history/TRizeni_Form.h"
 #include "history/TZmeny_Form.h"
 #include "platform/UserMessages.h"
@@ -308,6 +311,33 @@ void TMain_Form::buildLists() {
     Parcely_Panel = panel(RecordKind::Parcel, "Parcely_Panel", "Parcely_DBGrid");
     Stavby_Panel = panel(RecordKind::Building, "Stavby_Panel", "Stavby_DBGrid");
     Jednotky_Panel = panel(RecordKind::Unit, "Jednotky_Panel", "Jednotky_DBGrid");
+    Lv_Panel = new RecordListPanel(QStringLiteral("LISTY VLASTNICTVÍ"), QColor(0xE6F2DA),
+                                   dm.Lv_DataSource, centralWidget());
+    Lv_Panel->setObjectName(QStringLiteral("Lv_Panel"));
+    Lv_DBGrid = Lv_Panel->grid();
+    Lv_DBGrid->setObjectName(QStringLiteral("Lv_DBGrid"));
+    bindColumns(Lv_DBGrid,
+                {{QStringLiteral("cislo_lv"), QStringLiteral("Číslo LV"), 60},
+                 {QStringLiteral("nazev_uzemi"), QStringLiteral("Katastrální území"), 120},
+                 {QStringLiteral("nazev"), QStringLiteral("Vlastní název"), 130},
+                 {QStringLiteral("pres"), QStringLiteral("Čte se přes"), 190},
+                 {QStringLiteral("posledni_kontrola"), QStringLiteral("Poslední kontrola"), 110},
+                 {QStringLiteral("kontrolovat"), QStringLiteral("Kontrolováno"), 71},
+                 {QStringLiteral("sledovat_nove"), QStringLiteral("Sledovat nové"), 80},
+                 {QStringLiteral("zmena_objekty"), QStringLiteral("Objekty"), 50},
+                 {QStringLiteral("zmena_vlastnici"), QStringLiteral("Vlastníci"), 46}});
+    layout->insertWidget(4, Lv_Panel);
+    Lv_Panel->setVisible(dm.Lv_Query.recordCount() > 0);
+    connect(&dm.Lv_DataSource, &QAbstractItemModel::modelReset, this, [this] {
+        if (!Log_Memo->isVisible()) // a list maximised stays alone
+            return;
+        Lv_Panel->setVisible(m_parts->dm.Lv_Query.recordCount() > 0);
+        FormResize();
+    });
+    connect(Lv_DBGrid, &QAbstractItemView::clicked, this, &TMain_Form::Lv_DBGridCellClick);
+    connect(Lv_DBGrid, &QAbstractItemView::doubleClicked, this, &TMain_Form::openTitleDeedHistory);
+    connect(Lv_Panel, &RecordListPanel::normClicked, this, [this] { norm(Lv_Panel); });
+    connect(Lv_Panel, &RecordListPanel::maxClicked, this, [this] { max(Lv_Panel); });
     Parcely_DBGrid = Parcely_Panel->grid();
     Stavby_DBGrid = Stavby_Panel->grid();
     Jednotky_DBGrid = Jednotky_Panel->grid();
@@ -338,7 +368,9 @@ void TMain_Form::buildLists() {
         auto* all = new QAction(QStringLiteral("Označit vše jako přečtené"), grid);
         connect(one, &QAction::triggered, this, [this, kind] { markSeen(kind, false); });
         connect(all, &QAction::triggered, this, [this, kind] { markSeen(kind, true); });
-        grid->addActions({one, all});
+        auto* deed = new QAction(QStringLiteral("Sledovat celý list vlastnictví"), grid);
+        connect(deed, &QAction::triggered, this, [this, kind] { watchTitleDeed(kind); });
+        grid->addActions({one, all, deed});
     }
     for (RecordKind kind : kAllRecordKinds)
         connect(&dm.recordSource(kind), &QAbstractItemModel::modelReset, this,
@@ -407,10 +439,13 @@ void TMain_Form::nameSingleCheckRecord() {
 void TMain_Form::FormResize() {
     if (!Parcely_Panel)
         return;
-    // A quarter each as long as the window has room for it; the log gives way first, and
-    // the window shrinks no further than three rows of each list.
-    const int quarter = (height() - menuBar()->height()) / 4;
-    for (RecordListPanel* panel : {Jednotky_Panel, Stavby_Panel, Parcely_Panel}) {
+    // A quarter each as long as the window has room for it (a fifth with the title deeds);
+    // the log gives way first, and the window shrinks no further than three rows of each.
+    const bool deeds = Lv_Panel && Lv_Panel->isVisibleTo(this);
+    const int quarter = (height() - menuBar()->height()) / (deeds ? 5 : 4);
+    for (RecordListPanel* panel : {Jednotky_Panel, Stavby_Panel, Parcely_Panel, Lv_Panel}) {
+        if (panel == Lv_Panel && !deeds)
+            continue;
         // A maximised list fills the window whatever its height was set to.
         if (panel->maxButton()->isChecked())
             continue;
@@ -426,7 +461,7 @@ void TMain_Form::resizeEvent(QResizeEvent* event) {
 
 void TMain_Form::max(RecordListPanel* panel) {
     Log_Memo->hide();
-    for (RecordListPanel* p : {Parcely_Panel, Stavby_Panel, Jednotky_Panel}) {
+    for (RecordListPanel* p : {Parcely_Panel, Stavby_Panel, Jednotky_Panel, Lv_Panel}) {
         p->setVisible(p == panel);
         p->setMaximumHeight(QWIDGETSIZE_MAX);
         p->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
@@ -440,6 +475,7 @@ void TMain_Form::norm(RecordListPanel* panel) {
     // The layout keeps the panels in the order PARCELY, STAVBY, JEDNOTKY.
     for (RecordListPanel* p : {Parcely_Panel, Stavby_Panel, Jednotky_Panel})
         p->show();
+    Lv_Panel->setVisible(m_parts->dm.Lv_Query.recordCount() > 0);
     FormResize();
 }
 
@@ -616,6 +652,103 @@ void TMain_Form::openHistory(RecordKind kind) {
     markSeen(kind, false); // the user is looking at the record's changes now
     centreOver(history);
     history.exec();
+}
+
+void TMain_Form::watchTitleDeed(RecordKind kind) {
+    TDM1& dm = m_parts->dm;
+    const Dataset& list = dm.recordQuery(kind);
+    if (list.currentRow() < 0)
+        return;
+    const int id = list.rowValue(list.currentRow(), list.fieldIndex(QStringLiteral("ID"))).toInt();
+    std::optional<TitleDeedBook::WatchResult> watched;
+    try {
+        watched = TitleDeedRecorder::WatchTitleDeed(dm, kind, id);
+    } catch (const DatabaseError& e) {
+        m_messages.showError(e.message());
+        return;
+    }
+    if (!watched)
+        return;
+    switch (watched->outcome) {
+    case TitleDeedBook::Watched::NoTitleDeed:
+        m_messages.showMessage(
+            QStringLiteral("Číslo LV tohoto záznamu zatím žádná kontrola "
+                           "nezjistila. Zkontrolujte záznam a zkuste to znovu."));
+        return;
+    case TitleDeedBook::Watched::Already:
+        m_messages.showMessage(QStringLiteral("LV %1 se už sleduje.").arg(watched->number));
+        break;
+    case TitleDeedBook::Watched::New:
+        m_messages.showMessage(QStringLiteral("LV %1 se bude sledovat celý: při každé kontrole "
+                                              "tohoto záznamu přes portál se přečte i seznam "
+                                              "nemovitostí na LV a řekne se, co na něj přibylo "
+                                              "nebo z něj odešlo.")
+                                   .arg(watched->number));
+        break;
+    }
+    dm.Obnovit_Query(dm.Lv_Query);
+}
+
+void TMain_Form::Lv_DBGridCellClick(const QModelIndex& index) {
+    TDM1& dm = m_parts->dm;
+    const QString field = dm.Lv_DataSource.fieldOf(index.column());
+    if (field != QLatin1String("kontrolovat") && field != QLatin1String("sledovat_nove"))
+        return;
+    const Dataset& list = dm.Lv_Query;
+    const int id = list.rowValue(index.row(), list.fieldIndex(QStringLiteral("ID"))).toInt();
+    try {
+        dm.ExecuteStatement(
+            QStringLiteral("UPDATE lv SET %1 = 1 - %1 WHERE ID = %2").arg(field).arg(id));
+    } catch (const DatabaseError& e) {
+        m_messages.showError(e.message());
+    }
+    dm.Obnovit_Query(dm.Lv_Query);
+    dm.Lv_Query.setCurrentRow(index.row());
+}
+
+void TMain_Form::openTitleDeedHistory() {
+    TDM1& dm = m_parts->dm;
+    const Dataset& list = dm.Lv_Query;
+    if (list.currentRow() < 0)
+        return;
+    const int id = list.rowValue(list.currentRow(), list.fieldIndex(QStringLiteral("ID"))).toInt();
+    TLvHistorie_Form history(dm, m_messages, id, this);
+    history.watchObject = [this](const WatchedDeed& deed, const QString& key) {
+        return watchDeedObject(deed, key);
+    };
+    centreOver(history);
+    history.exec();
+    try {
+        dm.ExecuteStatement(QStringLiteral("UPDATE lv SET zmeny = 0, zmena_objekty = 0, "
+                                           "zmena_vlastnici = 0 WHERE ID = %1")
+                                .arg(id)); // seen now
+    } catch (const DatabaseError& e) {
+        m_messages.showError(e.message());
+    }
+    dm.Obnovit_Query(dm.Lv_Query);
+}
+
+QString TMain_Form::watchDeedObject(const WatchedDeed& deed, const QString& key) {
+    TDM1& dm = m_parts->dm;
+    DeedObjectRecord added;
+    try {
+        added = TitleDeedRecorder::WatchObject(dm, deed, key);
+    } catch (const DatabaseError& e) {
+        return e.message();
+    }
+    if (!added.kind)
+        return added.why;
+    QString said = QStringLiteral("%1 se sleduje.").arg(key);
+    try {
+        const FirstBaseline first = StoreFirstBaseline(dm, m_parts->portal, *added.kind, added.id);
+        said += first.result == FirstBaseline::Result::Stored
+                    ? QStringLiteral(" Výchozí stav je uložen.")
+                    : QStringLiteral(" Výchozí stav uloží příští kontrola. ") + first.why;
+    } catch (const std::exception& e) {
+        said += QStringLiteral(" Výchozí stav uloží příští kontrola: ") + errorText(e);
+    }
+    dm.Obnovit_Query(dm.recordQuery(*added.kind));
+    return said;
 }
 
 void TMain_Form::Rizeni_ButtonClick() {

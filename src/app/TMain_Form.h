@@ -14,6 +14,8 @@ class QToolButton;
 
 namespace veritam {
 
+struct WatchedDeed;
+
 class CommandLine;
 class FullCheckRun;
 class PortalSession;
@@ -72,9 +74,11 @@ public:
     RecordListPanel* Parcely_Panel = nullptr;
     RecordListPanel* Stavby_Panel = nullptr;
     RecordListPanel* Jednotky_Panel = nullptr;
+    RecordListPanel* Lv_Panel = nullptr; ///< shown once a title deed is watched
     RecordGrid* Parcely_DBGrid = nullptr;
     RecordGrid* Stavby_DBGrid = nullptr;
     RecordGrid* Jednotky_DBGrid = nullptr;
+    RecordGrid* Lv_DBGrid = nullptr;
     QPlainTextEdit* Log_Memo = nullptr;
     QLabel* StatusBar1 = nullptr;
     QProgressBar* RunProgress = nullptr;
@@ -98,6 +102,14 @@ public:
     void Jednotky_DBGridTitleClick(const QString& field);
     void Insert_ButtonClick();
     void OtevriHistorii_buttonClick();
+    /// The context menu's "Sledovat celý list vlastnictví" on the record of the kind's list.
+    void watchTitleDeed(RecordKind kind);
+    /// A click in the title deeds' list: "Kontrolováno" and "Sledovat nové" switch.
+    void Lv_DBGridCellClick(const QModelIndex& index);
+    /// The history of the current title deed.
+    void openTitleDeedHistory();
+    /// Watches an object that appeared on a title deed, with its first values; what to tell.
+    QString watchDeedObject(const WatchedDeed& deed, const QString& key);
     /// "Řízení": the window of the proceedings on watched objects.
     void Rizeni_ButtonClick();
     /// Marks the lists' proceedings cells of records with unseen news of a proceeding.

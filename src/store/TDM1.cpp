@@ -100,6 +100,8 @@ TDM1::TDM1(UserMessages& messages, RecordEditorPort& editor, QObject* parent)
     , ZmenyJednotek_DataSource(ZmenyJednotek_Query)
     , User_Query(ADOConnection, QStringLiteral("User_Query"))
     , User_DataSource(User_Query)
+    , Lv_Query(ADOConnection, QStringLiteral("Lv_Query"))
+    , Lv_DataSource(Lv_Query)
     , Rules(*this, editor)
     , m_messages(messages) {
     setObjectName(QStringLiteral("DM1"));
@@ -169,6 +171,11 @@ void TDM1::configureQueries() {
     for (Dataset* history : {&ZmenyParcel_Query, &ZmenyStaveb_Query, &ZmenyJednotek_Query})
         history->setParam(QStringLiteral("par_id"), QStringLiteral("-1"));
 
+    Lv_Query.setSql(one("SELECT * FROM lv WHERE user_id = :par_user ORDER BY cislo_lv, ID"));
+    Lv_Query.setParam(QStringLiteral("par_user"), QStringLiteral("1"));
+    Lv_Query.setYesNoAsWords(
+        {QStringLiteral("kontrolovat"), QStringLiteral("zmeny"), QStringLiteral("sledovat_nove")});
+
     User_Query.setSql(one("SELECT * FROM user_table"));
     User_Query.setUpdateTable(QStringLiteral("user_table"));
     User_Query.setRequiredFields(lines({"ID", "login", "heslo", "prihlasovat"}));
@@ -188,7 +195,7 @@ void TDM1::DataModuleCreate(const QString& dataFolder) {
 
 void TDM1::OpenDatabases() {
     for (Dataset* q : {&KatastralniUzemi_Query, &Parcely_Query, &Stavby_Query, &Jednotky_Query,
-                       &Obce_Query, &User_Query})
+                       &Obce_Query, &User_Query, &Lv_Query})
         q->open();
 }
 

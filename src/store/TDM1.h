@@ -95,6 +95,9 @@ public:
     DatasetModel ZmenyJednotek_DataSource;
     Dataset User_Query;
     DatasetModel User_DataSource;
+    /// The title deeds watched whole.
+    Dataset Lv_Query;
+    DatasetModel Lv_DataSource;
 
     RecordRules Rules;
 

@@ -2,6 +2,8 @@
 #include "QuestionAnswer.h"
 #include "TestSupport.h"
 
+#include "analysis/ChangeRecorder.h"
+#include "analysis/TitleDeedRecorder.h"
 #include "app/Application.h"
 #include "app/CzechTranslation.h"
 #include "app/RecordListPanel.h"
@@ -10,6 +12,7 @@
 #include "entry/FlagCellDelegate.h"
 #include "entry/RecordGrid.h"
 #include "entry/TInsert_Form.h"
+#include "history/TLvHistorie_Form.h"
 #include "history/TRizeni_Form.h"
 #include "history/TZmeny_Form.h"
 #include "portal/ApiSettings.h"
@@ -31,6 +34,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -134,6 +138,7 @@ class TestMainWindow : public QObject {
 private slots:
     void flagCellsArePainted();
     void proceedingsWindowMarksWhatIsOpenedSeen();
+    void titleDeedWatchedFromTheListAndItsNewObjects();
     void switchFollowsTheColumnPosition();
     void titleClicksAlternateAscendingAndDescending();
     void fitsTheScreen();
@@ -218,6 +223,75 @@ void TestMainWindow::proceedingsWindowMarksWhatIsOpenedSeen() {
     const QImage image = w.grid().viewport()->grab().toImage();
     const QRect r = w.grid().visualRect(w.cell(1, "hash_prevod"));
     QCOMPARE(QColor(image.pixel(r.left() + 2, r.top() + 2)).rgb(), qRgb(179, 255, 159));
+}
+
+namespace {
+
+/// A snapshot of the page of LV 4321 in Benice listing these parcels.
+void writeDeedSnapshot(const QString& file, const QStringList& parcels) {
+    QString rows;
+    for (const QString& p : parcels)
+        rows += QStringLiteral("<tr><td><a href=\"/o\">%1</a></td><td></td></tr>").arg(p);
+    QDir().mkpath(QFileInfo(file).path());
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(ChangeRecorder::MakeSnapshotText(
+        QStringLiteral("<html><body><h1>Seznam nemovitostí na LV</h1><table><tr><td "
+                       "class=\"nazev\">Číslo LV:</td><td>4321</td></tr><tr><td class=\"nazev\">"
+                       "Katastrální území:</td><td>Benice [602582]</td></tr></table><h2>Pozemky"
+                       "</h2><table><thead><tr><th>Parcelní číslo</th><th>Výměra</th></tr>"
+                       "</thead><tbody>%1</tbody></table></body></html>")
+            .arg(rows)));
+}
+
+} // namespace
+
+void TestMainWindow::titleDeedWatchedFromTheListAndItsNewObjects() {
+    Window w;
+    TDM1& dm = *w.app->DM1;
+    QVERIFY(!w.form().Lv_Panel->isVisible()); // no title deed watched: no list of them
+    // Parcel A (the current row) was last seen on LV 4321.
+    dm.ExecuteStatement(QStringLiteral("UPDATE parcely SET hash_lv = '4321' WHERE nazev = 'A'"));
+    dm.Obnovit_Query(dm.Parcely_Query);
+    dm.Parcely_Query.locate(QStringLiteral("nazev"), QStringLiteral("A"));
+    const QList<QAction*> actions = w.grid().actions();
+    const auto watch = std::ranges::find(actions, QStringLiteral("Sledovat celý list vlastnictví"),
+                                         &QAction::text);
+    QVERIFY(watch != actions.end());
+    (*watch)->trigger();
+    QVERIFY2(w.messages.messages.last().startsWith(QStringLiteral("LV 4321 se bude sledovat")),
+             qPrintable(w.messages.messages.join(u'\n')));
+    QVERIFY(w.form().Lv_Panel->isVisible());
+    QCOMPARE(dm.Lv_Query.recordCount(), 1);
+    QCOMPARE(dm.Lv_Query.text(QStringLiteral("pres")), QStringLiteral("parcela 10 A"));
+    QCOMPARE(dm.Lv_Query.text(QStringLiteral("nazev_uzemi")), QStringLiteral("Benice"));
+
+    // Two readings: 125/1 came onto the LV with the second; it is watched from its history.
+    const QString folder = dm.dataFolder() + QStringLiteral("historie/lv/lv-id-1/");
+    writeDeedSnapshot(folder + QStringLiteral("a.html"), {QStringLiteral("10")});
+    writeDeedSnapshot(folder + QStringLiteral("b.html"),
+                      {QStringLiteral("10"), QStringLiteral("125/1")});
+    dm.ExecuteStatement(QStringLiteral(
+        "INSERT INTO zmeny_lv (id_lv, datum, filename, popis) VALUES (1, '2026-12-01 08:00:00', "
+        "'historie/lv/lv-id-1/a.html', 'první záznam'), (1, '2026-12-02 08:00:00', "
+        "'historie/lv/lv-id-1/b.html', 'LV 4321 (Benice): přibyla parcela 125/1')"));
+    TLvHistorie_Form history(dm, w.messages, 1);
+    history.watchObject = [&](const WatchedDeed& deed, const QString& key) {
+        const DeedObjectRecord added = TitleDeedRecorder::WatchObject(dm, deed, key);
+        return added.kind ? QStringLiteral("sleduje se") : added.why;
+    };
+    QCOMPARE(history.Zmeny_Grid->rowCount(), 2);
+    QCOMPARE(history.Pribylo_List->count(), 1); // the newest reading is shown first
+    QCOMPARE(history.Pribylo_List->item(0)->text(), QStringLiteral("parcela 125/1"));
+    history.Pribylo_List->setCurrentRow(0);
+    history.Sledovat_Button->click();
+    QCOMPARE(history.StatusBar1->text(), QStringLiteral("sleduje se"));
+    QCOMPARE(dm.OpenStatement(QStringLiteral("SELECT COUNT(*) AS n FROM parcely WHERE uzemi = "
+                                             "602582 AND cislo_1 = 125 AND cislo_2 = 1"))
+                 ->integer(QStringLiteral("n")),
+             1);
+    history.Sledovat_Button->click(); // a second time: watched already, no second record
+    QVERIFY(history.StatusBar1->text().contains(QStringLiteral("už sleduje")));
 }
 
 void TestMainWindow::switchFollowsTheColumnPosition() {
