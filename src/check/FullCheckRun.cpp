@@ -150,6 +150,7 @@ void FullCheckRun::checkAll() {
     if (m_tally.unreachableInARow > 0 && !InterruptRequested && m_tally.writeFailure.isEmpty())
         portalGone();
     readAddedRecords();
+    m_dm.Obnovit_Query(m_dm.Lv_Query); // the title deeds read with their records
     followProceedings(plan);
     // The API refused while no portal went on in its place.
     if (!m_tally.apiStopped.isEmpty() && m_step->allEnded()) {

@@ -12,6 +12,7 @@
 #include "app/TMain_Form.h"
 #include "entry/RecordGrid.h"
 #include "entry/TInsert_Form.h"
+#include "history/TLvHistorie_Form.h"
 #include "history/TRizeni_Form.h"
 #include "history/TZmeny_Form.h"
 #include "platform/DataFolder.h"
@@ -39,6 +40,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QListWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -91,6 +93,31 @@ QJsonObject demoStateFollowed(bool decided) {
         {QStringLiteral("state"), QStringLiteral("V řízení")},
         {QStringLiteral("payment"), decided ? QStringLiteral("U") : QStringLiteral("N")},
         {QStringLiteral("operations"), steps}}};
+    return state;
+}
+
+/// The changed demo state with the two parcels in Benice on LV 4321; once `grown`, a parcel
+/// split off a neighbour's land has come onto it and the yard has left it.
+QJsonObject demoStateWithDeed(bool grown) {
+    QJsonObject state = demoStateFollowed(true);
+    QJsonArray objects = state[QStringLiteral("objects")].toArray();
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        QJsonObject o = objects[i].toObject();
+        const QString id = o[QStringLiteral("id")].toString();
+        if (id == QLatin1String("p1") || (id == QLatin1String("p2") && !grown))
+            o[QStringLiteral("lv")] = 4321;
+        else if (id == QLatin1String("p2"))
+            o[QStringLiteral("lv")] = 4380;
+        objects[i] = o;
+    }
+    QJsonObject added = objects[0].toObject();
+    added[QStringLiteral("id")] = QStringLiteral("p9");
+    added[QStringLiteral("number")] = QStringLiteral("347");
+    added[QStringLiteral("subdivision")] = QStringLiteral("2");
+    added[QStringLiteral("area")] = QStringLiteral("415");
+    added[QStringLiteral("lv")] = grown ? 4321 : 4400;
+    objects.append(added);
+    state[QStringLiteral("objects")] = objects;
     return state;
 }
 
@@ -289,6 +316,32 @@ int main(int argc, char* argv[]) {
         window->close();
     });
     form.Rizeni_Button->click();
+
+    // A title deed watched whole, read with its parcel through the portal: its first
+    // reading, then a parcel come onto it and one gone; its list and its history.
+    CheckSettings::saveSource(folder.path(), CheckSettings::Source::Portal);
+    simulator.setState(demoStateWithDeed(false));
+    whileOpen(*app.Log_Form, {}, check);
+    app.DM1->Parcely_Query.locate(QStringLiteral("nazev"), QStringLiteral("Louka u potoka"));
+    form.watchTitleDeed(RecordKind::Parcel);
+    whileOpen(*app.Log_Form, {}, check);
+    simulator.setState(demoStateWithDeed(true));
+    whileOpen(*app.Log_Form, {}, check);
+    if (!messages.errors.isEmpty())
+        qFatal("%s", qPrintable(messages.errors.join(u'\n')));
+    QTest::qWait(300);
+    save(form, out + QStringLiteral("listy-vlastnictvi.png"));
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<TLvHistorie_Form*>(QApplication::activeModalWidget());
+        if (!window)
+            qFatal("the title deed's history was not shown");
+        window->Pribylo_List->setCurrentRow(0);
+        QTest::qWait(1500); // the snapshot's page
+        save(*window, out + QStringLiteral("lv-historie.png"));
+        window->close();
+    });
+    app.DM1->Lv_Query.first();
+    form.openTitleDeedHistory();
 
     // The account window with a stored password, and the notice before the first portal use.
     whileOpen(*app.About_Form, out + QStringLiteral("prihlaseni.png"),
