@@ -78,6 +78,8 @@ private slots:
     void unrecordedChangeFailsTheRunAndTheNextRecordsIt();
     void singleCheckComparesOnlyAnInformationPage();
     void secondOperationIsRefused();
+    void titleDeedPageIsReadOnlyWhenItIsOne_data();
+    void titleDeedPageIsReadOnlyWhenItIsOne();
 
 private:
     /// Parcels 1, 2 and 3, each with its owner "A" stored as at an earlier check.
@@ -412,6 +414,47 @@ void TestRunLogic::singleCheckComparesOnlyAnInformationPage() {
     Kontrola_JednohoClick(m_store->dm, *m_session, RecordKind::Parcel);
     QCOMPARE(changeRows(), 1);
     QCOMPARE(m_store->messages.messages.last(), QStringLiteral("Kontrola je u konce."));
+}
+
+void TestRunLogic::titleDeedPageIsReadOnlyWhenItIsOne_data() {
+    QTest::addColumn<QString>("deedPage");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("objects"); // as stored after the run
+    QTest::newRow("the LV's page")
+        << QStringLiteral("<html><body>%1<h1>Seznam nemovitostí na LV</h1><table><tr><td "
+                          "class=\"nazev\">Číslo LV:</td><td>4321</td></tr></table><h2>Pozemky"
+                          "</h2><table><thead><tr><th>Parcelní číslo</th></tr></thead><tbody><tr>"
+                          "<td><a href=\"/o\">1</a></td></tr></tbody></table></body></html>\r\n")
+               .arg(kLoggedIn)
+        << false << QStringLiteral("parcela 1");
+    QTest::newRow("the traffic protection: no more pages") << kProtection << true << QString();
+    QTest::newRow("another page: the LV waits") << kMaintenance << false << QString();
+}
+
+void TestRunLogic::titleDeedPageIsReadOnlyWhenItIsOne() {
+    QFETCH(QString, deedPage);
+    QFETCH(bool, refused);
+    QFETCH(QString, objects);
+    // Parcel 1's LV is watched; its page links the LV.
+    m_store->exec(QStringLiteral("UPDATE parcely SET hash_lv = '4321' WHERE cislo_1 = 1"));
+    m_store->exec(QStringLiteral("INSERT INTO lv (user_id, uzemi, cislo_lv, druh, zaznam) VALUES "
+                                 "(1, 602582, 4321, 0, 1)"));
+    const QString page = informationPage("A").replace(
+        QStringLiteral("</table>"),
+        QStringLiteral("<tr><td class=\"nazev\">Číslo LV:</td><td><a href=\"/lv?t=1\">4321</a>"
+                       "</td></tr></table>"));
+    m_session->pages[QStringLiteral("1")] = {page};
+    for (const char* n : {"2", "3"})
+        m_session->pages[QString::fromLatin1(n)] = {informationPage("A")};
+    m_session->deedPages = {deedPage};
+    runFull();
+    QCOMPARE(m_session->deedsOpened, 1);
+    QCOMPARE(!m_refusal.isEmpty(), refused);
+    QCOMPARE(m_session->looked.size(), refused ? 1 : 3); // a refusal: nothing more is asked
+    QCOMPARE(m_store->scalar(QStringLiteral("SELECT seznam_objektu FROM lv")).toString(), objects);
+    if (!refused && objects.isEmpty())
+        QVERIFY(m_window->log.contains(
+            QStringLiteral("LV 4321 se dnes nepřečetl: portál neukázal stránku tohoto LV.")));
 }
 
 void TestRunLogic::secondOperationIsRefused() {

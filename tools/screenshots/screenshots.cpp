@@ -37,10 +37,10 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
-#include <QListWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
