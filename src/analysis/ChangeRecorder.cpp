@@ -178,13 +178,6 @@ void checkedNow(TDM1& dm, Values& values) {
     values.emplace_back(QStringLiteral("chyba_datum"), QVariant());
 }
 
-QStringList without(const QStringList& items, const QStringList& others) {
-    QStringList result;
-    for (const QString& item : items)
-        if (!others.contains(item))
-            result.append(item);
-    return result;
-}
 
 } // namespace
 
@@ -221,8 +214,8 @@ Comparison Compare(const WatchedRecord& record, const Reading& reading) {
     if (result.has(Section::Proceedings)) {
         const QStringList before = listItems(record.storedText(Section::Proceedings));
         const QStringList now = listItems(sections.rizeni);
-        result.proceedingsAdded = without(now, before);
-        result.proceedingsRemoved = without(before, now);
+        result.proceedingsAdded = itemsWithout(now, before);
+        result.proceedingsRemoved = itemsWithout(before, now);
         for (const QString& number : result.proceedingsAdded)
             if (const auto note = reading.proceedingNotes.find(number);
                 note != reading.proceedingNotes.end())

@@ -15,18 +15,6 @@
 
 namespace veritam::TitleDeedRecorder {
 
-namespace {
-
-QStringList without(const QStringList& all, const QStringList& taken) {
-    QStringList rest;
-    for (const QString& item : all)
-        if (!taken.contains(item))
-            rest.append(item);
-    return rest;
-}
-
-} // namespace
-
 DeedComparison CompareAndRecord(TDM1& dm, const WatchedDeed& deed, const TitleDeed& read,
                                 const QString& page) {
     DeedComparison result;
@@ -37,8 +25,8 @@ DeedComparison CompareAndRecord(TDM1& dm, const WatchedDeed& deed, const TitleDe
     if (!result.first) {
         const QStringList before = deed.objects->split(u'\n', Qt::SkipEmptyParts);
         const QStringList now = objects.split(u'\n', Qt::SkipEmptyParts);
-        result.appeared = without(now, before);
-        result.left = without(before, now);
+        result.appeared = itemsWithout(now, before);
+        result.left = itemsWithout(before, now);
         // Owners read without a login are none, never a change.
         result.owners = !read.owners.isEmpty() && deed.owners && *deed.owners != owners;
     }

@@ -70,4 +70,12 @@ QStringList listItems(const QString& text) {
     return text.isEmpty() ? QStringList() : text.split(listSeparator());
 }
 
+QStringList itemsWithout(const QStringList& items, const QStringList& others) {
+    QStringList result;
+    for (const QString& item : items)
+        if (!others.contains(item))
+            result.append(item);
+    return result;
+}
+
 } // namespace veritam

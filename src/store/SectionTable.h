@@ -68,5 +68,7 @@ const SectionRow& sectionRow(Section section);
 /// The list form: the items of a text joined by `listSeparator()`, and back.
 QString listSeparator();
 QStringList listItems(const QString& text);
+/// The items of a list that `others` lacks, in their order: what came, or what went.
+QStringList itemsWithout(const QStringList& items, const QStringList& others);
 
 } // namespace veritam
