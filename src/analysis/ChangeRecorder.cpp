@@ -178,7 +178,6 @@ void checkedNow(TDM1& dm, Values& values) {
     values.emplace_back(QStringLiteral("chyba_datum"), QVariant());
 }
 
-
 } // namespace
 
 QByteArray MakeSnapshotText(const QString& page) {

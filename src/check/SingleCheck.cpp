@@ -35,6 +35,8 @@ void Kontrola_JednohoClick(TDM1& dm, PortalSession& session, std::optional<Recor
         record =
             WatchedRecord::load(dm, *kind, dm.recordQuery(*kind).integer(QStringLiteral("ID")));
     CheckStep step = makeCheckStep(dm, plan, session);
+    QStringList news; // a title deed read with the record
+    step.onNews = [&news](const RunNewsItem& item) { news.append(item.text); };
     if (const std::optional<CheckOutcome> end = step.begin()) {
         if (end->told)
             return; // the login has told the user where to enter the account
@@ -49,8 +51,10 @@ void Kontrola_JednohoClick(TDM1& dm, PortalSession& session, std::optional<Recor
         if (!outcome.checked())
             raise(outcome);
         dm.Obnovit_Query(dm.recordQuery(*kind));
+        dm.Obnovit_Query(dm.Lv_Query);
     }
-    dm.messages().showMessage(QStringLiteral("Kontrola je u konce."));
+    news.prepend(QStringLiteral("Kontrola je u konce."));
+    dm.messages().showMessage(news.join(u'\n'));
 }
 
 } // namespace veritam

@@ -455,6 +455,18 @@ void TestRunLogic::titleDeedPageIsReadOnlyWhenItIsOne() {
     if (!refused && objects.isEmpty())
         QVERIFY(m_window->log.contains(
             QStringLiteral("LV 4321 se dnes nepřečetl: portál neukázal stránku tohoto LV.")));
+    if (objects.isEmpty())
+        return;
+    // A single check of the record reads its LV too, and says what came onto it.
+    m_session->deedPages = {QString(deedPage).replace(
+        QStringLiteral("</tbody>"),
+        QStringLiteral("<tr><td><a href=\"/o\">5</a></td></tr></tbody>"))};
+    Dataset& list = m_store->dm.Parcely_Query;
+    m_store->refresh(list);
+    QVERIFY(list.locate(QStringLiteral("cislo_1"), 1));
+    Kontrola_JednohoClick(m_store->dm, *m_session, RecordKind::Parcel);
+    QCOMPARE(m_store->messages.messages.last(),
+             QStringLiteral("Kontrola je u konce.\nLV 4321: přibyla parcela 5"));
 }
 
 void TestRunLogic::secondOperationIsRefused() {
