@@ -278,6 +278,47 @@ void StoreFirstValues(TDM1& dm, const WatchedRecord& record, const Reading& read
                  journalEntry(record, Journal::Outcome::FirstValues, reading.source, values), {});
 }
 
+Comparison RecordCeased(TDM1& dm, const WatchedRecord& record, const QString& said,
+                        const QString& source, const QString& successors,
+                        const std::function<void(const Comparison&)>& recorded) {
+    const KindTable& k = kindTable(record.kind);
+    // What the record's page last showed, under the notice.
+    QString last;
+    try {
+        const auto row = dm.OpenStatement(QStringLiteral("SELECT filename FROM %1 WHERE %2 = %3 "
+                                                         "ORDER BY datum DESC, ID DESC")
+                                              .arg(k.changeTable, k.referenceColumn)
+                                              .arg(record.id));
+        if (row->recordCount() > 0)
+            last = QString::fromUtf8(
+                DurableFile::read(dm.dataFolder() + row->text(QStringLiteral("filename"))));
+        if (last.startsWith(kSnapshotHeader))
+            last.remove(0, kSnapshotHeader.size());
+    } catch (const std::exception&) {
+        last.clear(); // the notice alone
+    }
+    const QString page =
+        QStringLiteral("<p class=\"zaniklo\"><b>%1</b></p>\n").arg(said.toHtmlEscaped()) + last;
+    Values values = {{QStringLiteral("zaniklo"), dm.now()},
+                     {QStringLiteral("zaniklo_overeno"), dm.now()},
+                     {QStringLiteral("nenalezeno"), 0},
+                     {QStringLiteral("zmeny"), true}};
+    if (record.kind == RecordKind::Parcel)
+        values.emplace_back(QStringLiteral("nastupci"),
+                            successors.isEmpty() ? QVariant() : QVariant(successors));
+    checkedNow(dm, values);
+    Comparison comparison;
+    comparison.ceased = said;
+    Journal::Entry entry = journalEntry(record, Journal::Outcome::Changed, source, {});
+    entry.cause = said;
+    recordChange(dm, record, page, values, entry, [&](const QString& snapshot) {
+        comparison.snapshot = snapshot;
+        if (recorded)
+            recorded(comparison);
+    });
+    return comparison;
+}
+
 void RecordFailure(TDM1& dm, const WatchedRecord& record, const QString& cause) {
     SqliteTransaction transaction(dm.ADOConnection);
     dm.UpdateFields(

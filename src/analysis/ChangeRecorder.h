@@ -61,8 +61,11 @@ struct Comparison {
     /// change.
     std::vector<Section> restated;
     QString snapshot; ///< the recorded change's snapshot file, as told to `recorded`
+    /// The object exists no more: "Parcela 777 už v katastru není", with its possible
+    /// successors; empty otherwise.
+    QString ceased;
 
-    bool any() const { return !changed.empty(); }
+    bool any() const { return !changed.empty() || !ceased.isEmpty(); }
     bool has(Section section) const;
 };
 
@@ -84,6 +87,14 @@ Snapshot StageSnapshot(TDM1& dm, const QString& folder, const QByteArray& conten
 /// The snapshot file's content: the header referring to the two style sheets in the data
 /// folder, then the page, in UTF-8 with every character of the page kept.
 QByteArray MakeSnapshotText(const QString& page);
+
+/// The record's object exists no more: recorded once as a change of its own (`said` tells
+/// it) with a snapshot of the page last recorded under the notice, and the record marked as
+/// ceased; `successors`: what the record keeps of its possible successors. Throws
+/// RecordingError.
+Comparison RecordCeased(TDM1& dm, const WatchedRecord& record, const QString& said,
+                        const QString& source, const QString& successors,
+                        const std::function<void(const Comparison&)>& recorded);
 
 /// What a section stores of its text: the fingerprint or the text itself.
 QString storedValue(Section section, const QString& text);

@@ -143,7 +143,20 @@ QString changes(const Comparison& comparison) {
             sections.append(sectionRow(s).listWord);
     if (comparison.has(Section::Proceedings))
         sections.append(proceedings(comparison));
+    if (!comparison.ceased.isEmpty())
+        sections.append(comparison.ceased);
     return sections.join(QStringLiteral(", "));
+}
+
+QString ceased(const WatchedRecord& record, bool probably, const QString& successors) {
+    QString what = description(record);
+    what[0] = what[0].toUpper();
+    what += probably ? QStringLiteral(": pravděpodobně zaniklo, portál ho dvakrát po sobě "
+                                      "nenašel")
+                     : QStringLiteral(" už v katastru není");
+    if (!successors.isEmpty())
+        what += QStringLiteral(". Možní nástupci: ") + successors;
+    return what;
 }
 
 QString summary(const WatchedRecord& record, const Comparison& comparison) {

@@ -48,6 +48,10 @@ QString runRefused(const QString& why);
 QString proceedings(const Comparison& comparison);
 /// What changed: the sections' words and the proceedings, "vlastníci, nové řízení …".
 QString changes(const Comparison& comparison);
+/// A record whose object exists no more: "Parcela 777 už v katastru není", or, as far as
+/// the portal tells, "…: pravděpodobně zaniklo…"; with its possible successors where known
+/// ("777/1, 777/2 (stejné kmenové číslo, v místě původní parcely)").
+QString ceased(const WatchedRecord& record, bool probably, const QString& successors);
 /// A line of the change summary, with what changed: "Změna u stavby 45, vlastní označení
 /// Dům: vlastníci, ochrana".
 QString summary(const WatchedRecord& record, const Comparison& comparison);

@@ -84,6 +84,31 @@ std::map<QString, QString> ApiSource::notesOnNew(const WatchedRecord& record,
     return notes;
 }
 
+std::vector<SuccessorParcel> ApiSource::successors(const WatchedRecord& record) {
+    if (record.kind != RecordKind::Parcel)
+        return {};
+    // A square of 70 m a side: 4,900 m², within the API's 5,000.
+    constexpr double kSide = 70;
+    std::vector<SuccessorParcel> found;
+    const auto add = [&found](const ApiParcel& p, bool stem) {
+        auto known =
+            std::ranges::find(found, p.id, [](const SuccessorParcel& s) { return s.parcel.id; });
+        if (known == found.end())
+            known = found.insert(found.end(), {p, false, false});
+        (stem ? known->sameStem : known->samePlace) = true;
+    };
+    for (const ApiParcel& p : m_api.parcelsOfStem(record))
+        add(p, true);
+    const QStringList xy = record.point.split(u' ', Qt::SkipEmptyParts);
+    bool x = false;
+    bool y = false;
+    const ApiPoint point{xy.value(0).toDouble(&x), xy.value(1).toDouble(&y)};
+    if (x && y)
+        for (const ApiParcel& p : m_api.parcelsAround(point, kSide))
+            add(p, false);
+    return found;
+}
+
 std::variant<SourceReading, CheckOutcome> ApiSource::read(const WatchedRecord& record) {
     try {
         std::optional<ApiObject> object;
@@ -111,6 +136,12 @@ std::variant<SourceReading, CheckOutcome> ApiSource::read(const WatchedRecord& r
         reading.sections.lv = object->lv;
         reading.earlierForms[Section::Protection] = earlierNamesForm(reading.sections.ochrana);
         read.objectId = object->id;
+        // Where a parcel lay, should it cease: its successors are looked for there.
+        if (object->point && record.kind == RecordKind::Parcel)
+            reading.alsoStored.emplace_back(QStringLiteral("definicni_bod"),
+                                            QStringLiteral("%1 %2")
+                                                .arg(object->point->x, 0, 'f', 2)
+                                                .arg(object->point->y, 0, 'f', 2));
         for (const ApiProceedingRef& p : object->proceedings)
             read.proceedingIds[p.number] = p.id;
         reading.proceedingNotes = notesOnNew(record, reading, *object);

@@ -22,6 +22,9 @@ public:
     std::optional<CheckOutcome> prepare() override;
     std::variant<SourceReading, CheckOutcome> read(const WatchedRecord& record) override;
     void interrupt() override { m_api.interrupt(); }
+    /// Those of the same stem number in its territory, and those whose definition points lie
+    /// near its last one: two calls.
+    std::vector<SuccessorParcel> successors(const WatchedRecord& record) override;
 
     /// The account as `prepare` read it.
     const ApiAccount& account() const { return m_account; }

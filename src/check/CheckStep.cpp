@@ -7,8 +7,13 @@
 #include "store/DatabaseError.h"
 #include "store/ProceedingBook.h"
 #include "store/SectionTable.h"
+#include "store/SqliteConnection.h"
 #include "store/TDM1.h"
 #include "store/WatchedRecord.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <algorithm>
 
@@ -150,7 +155,20 @@ CheckOutcome CheckStep::check(const WatchedRecord& record, Mode mode,
     }
     if (standing && known.isknId != record.isknId)
         standing->reading.alsoStored.emplace_back(QStringLiteral("iskn_id"), *known.isknId);
+    if (standing && (record.notFound > 0 || record.ceased)) {
+        // Found again: neither missing nor ceased any more.
+        if (record.ceased)
+            note(QStringLiteral("Objekt je v katastru znovu."));
+        standing->reading.alsoStored.emplace_back(QStringLiteral("nenalezeno"), 0);
+        standing->reading.alsoStored.emplace_back(QStringLiteral("zaniklo"), QVariant());
+        standing->reading.alsoStored.emplace_back(QStringLiteral("zaniklo_overeno"), QVariant());
+    }
     if (!standing) {
+        if (std::optional<CheckOutcome> c =
+                ceasing(record, apiFailure, portalFailure, mode, recorded)) {
+            c->portalAsked = outcome.portalAsked;
+            return *c;
+        }
         // Nobody read the record: the portal's word where it was asked, else the API's.
         for (const std::optional<CheckOutcome>& failure : {portalFailure, apiFailure})
             if (failure && failure->result == Result::Failed) {
@@ -185,6 +203,87 @@ CheckOutcome CheckStep::check(const WatchedRecord& record, Mode mode,
     }
     noteProceedings(record, *standing);
     noteTitleDeed(record, *standing);
+    return outcome;
+}
+
+std::optional<CheckOutcome>
+CheckStep::ceasing(const WatchedRecord& record, const std::optional<CheckOutcome>& apiFailure,
+                   const std::optional<CheckOutcome>& portalFailure, Mode mode,
+                   const std::function<void(const Comparison&)>& recorded) {
+    using Result = CheckOutcome::Result;
+    // The API: its id answers 404 and no search finds it. The portal: its search says
+    // nothing is found, twice in a row, for an object it showed before.
+    const bool gone = apiFailure && apiFailure->gone;
+    const bool notFound = portalFailure && portalFailure->result == Result::Failed &&
+                          !portalFailure->portalMessage.isEmpty();
+    const bool hadValues =
+        std::ranges::any_of(record.stored, [](const auto& v) { return v.has_value(); });
+    if (mode != Mode::Compare || (!gone && !notFound) || !hadValues)
+        return std::nullopt;
+    const QString table = kindTable(record.kind).recordTable;
+    CheckOutcome outcome;
+    outcome.result = Result::Unchanged; // no failure: known to have ceased
+    if (record.ceased) {
+        m_dm.UpdateFields(record.id, table, {{QStringLiteral("zaniklo_overeno"), m_dm.now()}});
+        note(QStringLiteral("Objekt v katastru stále není; znovu se zkusí za týden."));
+        return outcome;
+    }
+    if (!gone && record.notFound + 1 < 2) {
+        m_dm.UpdateFields(record.id, table, {{QStringLiteral("nenalezeno"), record.notFound + 1}});
+        return std::nullopt; // a failure this time
+    }
+    std::vector<SuccessorParcel> successors;
+    if (record.kind == RecordKind::Parcel && m_api.open())
+        try {
+            successors = m_api.source->successors(record);
+        } catch (const ApiError& e) {
+            note(QStringLiteral("Možné nástupce se nepodařilo zjistit: ") + e.message());
+        }
+    // Not the parcel itself, nor one watched already.
+    std::erase_if(successors, [&](const SuccessorParcel& s) {
+        const ApiParcel& p = s.parcel;
+        SqliteStatement same(m_dm.ADOConnection,
+                             QStringLiteral("SELECT 1 FROM parcely WHERE uzemi = ?1 AND "
+                                            "druh_cislovani = ?2 AND cislo_1 = ?3 AND cislo_2 IS "
+                                            "?4"));
+        same.bind(1, p.territory);
+        same.bind(2, p.numbering);
+        same.bind(3, p.stem);
+        same.bind(4, p.subdivision ? QVariant(*p.subdivision) : QVariant());
+        return same.step();
+    });
+    QStringList names;
+    QJsonArray kept;
+    bool stem = false;
+    bool place = false;
+    for (const SuccessorParcel& s : successors) {
+        names.append(s.parcel.number());
+        stem = stem || s.sameStem;
+        place = place || s.samePlace;
+        kept.append(
+            QJsonObject{{QStringLiteral("uzemi"), s.parcel.territory},
+                        {QStringLiteral("typ"), s.parcel.type},
+                        {QStringLiteral("druh"), s.parcel.numbering},
+                        {QStringLiteral("kmen"), s.parcel.stem},
+                        {QStringLiteral("poddeleni"),
+                         s.parcel.subdivision ? QJsonValue(*s.parcel.subdivision) : QJsonValue()}});
+    }
+    QStringList why;
+    if (stem)
+        why.append(QStringLiteral("stejné kmenové číslo"));
+    if (place)
+        why.append(QStringLiteral("v místě původní parcely"));
+    const QString list = names.isEmpty()
+                             ? QString()
+                             : names.join(QStringLiteral(", ")) +
+                                   QStringLiteral(" (%1)").arg(why.join(QStringLiteral(", ")));
+    outcome.comparison = ChangeRecorder::RecordCeased(
+        m_dm, record, LogLines::ceased(record, !gone, list),
+        gone ? QStringLiteral("API") : QStringLiteral("portál"),
+        kept.isEmpty() ? QString()
+                       : QString::fromUtf8(QJsonDocument(kept).toJson(QJsonDocument::Compact)),
+        recorded);
+    outcome.result = Result::Changed;
     return outcome;
 }
 

@@ -85,6 +85,13 @@ private:
     /// One source's reading of the record; an outcome when it had none. A refusal ends the
     /// source's part.
     std::variant<SourceReading, CheckOutcome> readFrom(Part& part, const WatchedRecord& record);
+    /// Whether the record's object has ceased, as the sources' failures tell: recorded once
+    /// with its possible successors, or looked at again while ceased; nothing for an
+    /// ordinary failure.
+    std::optional<CheckOutcome> ceasing(const WatchedRecord& record,
+                                        const std::optional<CheckOutcome>& apiFailure,
+                                        const std::optional<CheckOutcome>& portalFailure, Mode mode,
+                                        const std::function<void(const Comparison&)>& recorded);
     /// Which proceedings the record's reading shows, for them to be followed.
     void noteProceedings(const WatchedRecord& record, const SourceReading& read);
     /// Records the title deed read with the record, or finds it another way in when the

@@ -38,6 +38,8 @@ constexpr int kUnreachableInARow = 3;
 constexpr int kApiReserve = 10;
 /// A key that expires within so many days is said at every run.
 constexpr int kKeyWarningDays = 14;
+/// A record whose object ceased is looked up again after so many days, in case it is back.
+constexpr int kCeasedRecheckDays = 7;
 
 } // namespace
 
@@ -318,6 +320,10 @@ void FullCheckRun::pass(RecordKind kind) {
                 continue; // the next run's
             if (std::ranges::find(m_tally.added, std::pair{kind, record.id}) != m_tally.added.end())
                 continue; // made this run: its first values come after the passes
+            if (record.ceased &&
+                m_dm.now() <
+                    record.ceasedChecked.value_or(*record.ceased).addDays(kCeasedRecheckDays))
+                continue; // ceased: neither checked nor failed until its week is over
             m_window.addLogLine(LogLines::visiting(record, WatchedRecord::placeName(m_dm, record)));
             const bool ended = checkRecord(record, withinLimit);
             if (stopping())

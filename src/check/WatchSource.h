@@ -3,6 +3,7 @@
 #include "analysis/ChangeRecorder.h"
 #include "analysis/TitleDeedPage.h"
 #include "check/CheckOutcome.h"
+#include "portal/ApiClient.h"
 #include "store/TitleDeedBook.h"
 
 #include <QString>
@@ -10,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <variant>
+#include <vector>
 
 namespace veritam {
 
@@ -38,6 +40,13 @@ struct SourceReading {
     std::optional<WatchedDeed> deedLeft;
 };
 
+/// A parcel that may have followed a ceased one: of its stem number, or at its place.
+struct SuccessorParcel {
+    ApiParcel parcel;
+    bool sameStem = false;
+    bool samePlace = false;
+};
+
 /// Where a record's values come from: the portal's pages or the authority's API. A source
 /// maps its own errors to outcomes; what is compared and recorded is the check step's.
 class WatchSource {
@@ -52,6 +61,12 @@ public:
     /// Reads one record: its reading, or the outcome that stands for it (Failed, Refused,
     /// Interrupted).
     virtual std::variant<SourceReading, CheckOutcome> read(const WatchedRecord& record) = 0;
+    /// The parcels that may have followed a ceased one; none where the source cannot tell.
+    /// Throws ApiError.
+    virtual std::vector<SuccessorParcel> successors(const WatchedRecord& record) {
+        (void)record;
+        return {};
+    }
     /// Ends a wait under way at once.
     virtual void interrupt() = 0;
 };

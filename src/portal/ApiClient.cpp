@@ -119,6 +119,45 @@ QString ApiObject::proceedingsText() const {
     return numbers.join(QStringLiteral(", "));
 }
 
+QString ApiParcel::number() const {
+    return (numbering == 1 ? QStringLiteral("st. ") : QString()) + QString::number(stem) +
+           (subdivision ? u'/' + QString::number(*subdivision) : QString());
+}
+
+namespace {
+
+/// A parcel's designation; nothing for a body that lacks one (a reading needs none).
+std::optional<ApiParcel> parcelOf(const QJsonObject& o) {
+    const QJsonValue territory = o.value(QStringLiteral("katastralniUzemi"));
+    const QJsonValue stem = o.value(QStringLiteral("kmenoveCisloParcely"));
+    const QJsonValue numbering = o.value(QStringLiteral("druhCislovaniParcely"));
+    if (!territory.isObject() || !territory[QStringLiteral("kod")].isDouble() || !stem.isDouble() ||
+        !numbering.isDouble() || !o.value(QStringLiteral("id")).isDouble())
+        return std::nullopt;
+    ApiParcel p;
+    p.id = static_cast<qint64>(o.value(QStringLiteral("id")).toDouble());
+    p.territory = static_cast<qint64>(territory[QStringLiteral("kod")].toDouble());
+    p.type = o.value(QStringLiteral("typParcely")).toString(p.type);
+    p.numbering = numbering.toInt();
+    p.stem = static_cast<qint64>(stem.toDouble());
+    if (const QJsonValue sub = o.value(QStringLiteral("poddeleniCislaParcely")); sub.isDouble())
+        p.subdivision = static_cast<qint64>(sub.toDouble());
+    return p;
+}
+
+std::optional<ApiPoint> pointOf(const QJsonObject& o) {
+    const QJsonValue point = o.value(QStringLiteral("definicniBod"));
+    if (!point.isObject())
+        return std::nullopt;
+    const QJsonObject xy = point.toObject();
+    if (!xy.value(QStringLiteral("x")).isDouble() || !xy.value(QStringLiteral("y")).isDouble())
+        return std::nullopt;
+    return ApiPoint{xy.value(QStringLiteral("x")).toDouble(),
+                    xy.value(QStringLiteral("y")).toDouble()};
+}
+
+} // namespace
+
 ApiObject apiObject(RecordKind kind, const QJsonValue& json) {
     const QJsonObject o = objectOf(json, "data");
     ApiObject result;
@@ -139,6 +178,7 @@ ApiObject apiObject(RecordKind kind, const QJsonValue& json) {
     switch (kind) {
     case RecordKind::Parcel:
         result.area = QString::number(whole(o, "vymera"));
+        result.parcel = parcelOf(o);
         break;
     case RecordKind::Unit:
         if (const std::optional<QJsonObject> share =
@@ -150,6 +190,7 @@ ApiObject apiObject(RecordKind kind, const QJsonValue& json) {
     case RecordKind::Building:
         break;
     }
+    result.point = pointOf(o);
     result.body = QJsonDocument(o).toJson(QJsonDocument::Compact);
     return result;
 }
@@ -386,6 +427,53 @@ std::optional<ApiObject> ApiClient::find(const WatchedRecord& record) {
     if (matching.size() > 1)
         badAnswer(QStringLiteral("hledání našlo %1 objekty místo jednoho").arg(matching.size()));
     return apiObject(record.kind, matching.front());
+}
+
+namespace {
+
+std::vector<ApiParcel> parcelsIn(const QJsonValue& found) {
+    if (!found.isArray())
+        badAnswer(QStringLiteral("výsledek hledání není seznam"));
+    std::vector<ApiParcel> parcels;
+    for (const QJsonValue item : found.toArray())
+        if (const std::optional<ApiParcel> p = parcelOf(objectOf(item, "data")))
+            parcels.push_back(*p);
+    return parcels;
+}
+
+} // namespace
+
+std::vector<ApiParcel> ApiClient::parcelsOfStem(const WatchedRecord& record) {
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("KodKatastralnihoUzemi"), text(record, "uzemi"));
+    query.addQueryItem(QStringLiteral("TypParcely"), text(record, "typ_parcely"));
+    query.addQueryItem(QStringLiteral("DruhCislovaniParcely"), text(record, "druh_cislovani"));
+    query.addQueryItem(QStringLiteral("KmenoveCisloParcely"), text(record, "cislo_1"));
+    const std::optional<QJsonValue> found =
+        data(m_settings.url(QStringLiteral("/Parcely/Vyhledani"), query));
+    if (!found)
+        return {};
+    std::vector<ApiParcel> parcels = parcelsIn(*found);
+    // Whether the API answers every subdivision or only the stem alone is not documented.
+    std::erase_if(parcels, [&](const ApiParcel& p) {
+        return QString::number(p.stem) != text(record, "cislo_1");
+    });
+    return parcels;
+}
+
+std::vector<ApiParcel> ApiClient::parcelsAround(const ApiPoint& point, double side) {
+    const double half = side / 2;
+    QJsonArray corners;
+    for (const auto& [dx, dy] : {std::pair{-half, -half}, std::pair{half, -half},
+                                 std::pair{half, half}, std::pair{-half, half}})
+        corners.append(QJsonObject{{QStringLiteral("x"), std::round((point.x + dx) * 100) / 100},
+                                   {QStringLiteral("y"), std::round((point.y + dy) * 100) / 100}});
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("SeznamSouradnic"),
+                       QString::fromUtf8(QJsonDocument(corners).toJson(QJsonDocument::Compact)));
+    const std::optional<QJsonValue> found =
+        data(m_settings.url(QStringLiteral("/Parcely/Polygon"), query));
+    return found ? parcelsIn(*found) : std::vector<ApiParcel>();
 }
 
 std::optional<ApiObject> ApiClient::read(RecordKind kind, qint64 id) {

@@ -79,6 +79,24 @@ struct ApiProceeding {
     QStringList linked;                ///< the numbers of linked proceedings
 };
 
+/// A parcel as the API designates it: enough for a record to be made of it.
+struct ApiParcel {
+    qint64 id = 0;
+    qint64 territory = 0;
+    QString type = QStringLiteral("PKN"); ///< PKN or PZE
+    int numbering = 2;                    ///< 1 building parcel ("st."), 2 land parcel
+    qint64 stem = 0;
+    std::optional<qint64> subdivision;
+    /// "st. 777/1", as the lists write it.
+    QString number() const;
+};
+
+/// A definition point in S-JTSK metres.
+struct ApiPoint {
+    double x = 0;
+    double y = 0;
+};
+
 /// What the API says of one object, in the forms the program stores.
 struct ApiObject {
     qint64 id = 0;
@@ -87,7 +105,9 @@ struct ApiObject {
     QString share;          ///< units: "citatel/jmenovatel"
     QString lv;             ///< the title deed's number; empty when none
     std::vector<ApiProceedingRef> proceedings;
-    QByteArray body; ///< the object as the API gave it (JSON)
+    std::optional<ApiPoint> point;   ///< its definition point, where given
+    std::optional<ApiParcel> parcel; ///< a parcel's designation
+    QByteArray body;                 ///< the object as the API gave it (JSON)
 
     /// The proceedings' numbers sorted, ", " between them: the stored form.
     QString proceedingsText() const;
@@ -113,6 +133,12 @@ public:
     std::optional<ApiObject> find(const WatchedRecord& record);
     /// The object of this id; nothing when the API knows it no more (404). Throws ApiError.
     std::optional<ApiObject> read(RecordKind kind, qint64 id);
+    /// The parcels of the record's territory with its stem number, whatever their
+    /// subdivision (a search without one). Throws ApiError.
+    std::vector<ApiParcel> parcelsOfStem(const WatchedRecord& record);
+    /// The parcels whose definition points lie in the square of `side` metres (its area at
+    /// most the API's 5,000 m²) centred on `point`. Throws ApiError.
+    std::vector<ApiParcel> parcelsAround(const ApiPoint& point, double side);
     /// A proceeding's detail; nothing when the API gives it no more (404). Throws ApiError.
     std::optional<ApiProceeding> proceeding(qint64 id);
     /// A proceeding's detail by its number ("V-1234/2026-101"), for one whose id no object

@@ -58,7 +58,12 @@ CREATE TABLE parcely (
     zmena_lv BOOLEAN NOT NULL DEFAULT 0 CHECK (zmena_lv IN (0, 1)),
     portal_kontrola DATETIME,
     chyba_kontroly TEXT,
-    chyba_datum DATETIME
+    chyba_datum DATETIME,
+    zaniklo DATETIME,
+    zaniklo_overeno DATETIME,
+    nenalezeno INTEGER NOT NULL DEFAULT 0,
+    definicni_bod TEXT,
+    nastupci TEXT
 );
 CREATE TABLE stavby (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -87,7 +92,10 @@ CREATE TABLE stavby (
     zmena_lv BOOLEAN NOT NULL DEFAULT 0 CHECK (zmena_lv IN (0, 1)),
     portal_kontrola DATETIME,
     chyba_kontroly TEXT,
-    chyba_datum DATETIME
+    chyba_datum DATETIME,
+    zaniklo DATETIME,
+    zaniklo_overeno DATETIME,
+    nenalezeno INTEGER NOT NULL DEFAULT 0
 );
 CREATE TABLE jednotky (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -119,7 +127,10 @@ CREATE TABLE jednotky (
     zmena_lv BOOLEAN NOT NULL DEFAULT 0 CHECK (zmena_lv IN (0, 1)),
     portal_kontrola DATETIME,
     chyba_kontroly TEXT,
-    chyba_datum DATETIME
+    chyba_datum DATETIME,
+    zaniklo DATETIME,
+    zaniklo_overeno DATETIME,
+    nenalezeno INTEGER NOT NULL DEFAULT 0
 );
 CREATE TABLE zmeny_parcel (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -21,9 +21,19 @@ WatchedRecord WatchedRecord::read(RecordKind kind, const Dataset& row) {
     if (row.hasField(QStringLiteral("iskn_id")))
         if (const QVariant v = row.value(QStringLiteral("iskn_id")); !v.isNull())
             record.isknId = v.toLongLong();
-    if (row.hasField(QStringLiteral("portal_kontrola")))
-        if (const QVariant v = row.value(QStringLiteral("portal_kontrola")); !v.isNull())
-            record.portalChecked = v.toDateTime();
+    const auto time = [&row](const char* column) -> std::optional<QDateTime> {
+        const QString name = QString::fromLatin1(column);
+        if (!row.hasField(name) || row.value(name).isNull())
+            return std::nullopt;
+        return row.value(name).toDateTime();
+    };
+    record.portalChecked = time("portal_kontrola");
+    record.ceased = time("zaniklo");
+    record.ceasedChecked = time("zaniklo_overeno");
+    if (row.hasField(QStringLiteral("nenalezeno")))
+        record.notFound = row.value(QStringLiteral("nenalezeno")).toInt();
+    if (row.hasField(QStringLiteral("definicni_bod")))
+        record.point = row.text(QStringLiteral("definicni_bod"));
     for (Section s : k.compared) {
         const QString& column = sectionRow(s).stored;
         if (!row.hasField(column))

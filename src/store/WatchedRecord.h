@@ -29,6 +29,13 @@ struct WatchedRecord {
     std::optional<qint64> isknId;
     /// When the portal last checked it (portal_kontrola); none: never.
     std::optional<QDateTime> portalChecked;
+    /// When its object ceased to exist (zaniklo), and when that was last looked at again.
+    std::optional<QDateTime> ceased;
+    std::optional<QDateTime> ceasedChecked;
+    /// Runs in a row whose search found nothing while it had values (nenalezeno).
+    int notFound = 0;
+    /// A parcel's last definition point from the API, "x y" in S-JTSK metres; empty: none.
+    QString point;
 
     /// A search column's value; empty for a column the kind does not search by.
     QString value(const QString& column) const;

@@ -191,8 +191,8 @@ void TestApiCheck::aGoneIdIsLookedForOnce_data() {
     QTest::addColumn<QString>("cause");
     QTest::newRow("the object under a new id")
         << QJsonValue(12) << int(CheckOutcome::Result::Unchanged) << "";
-    QTest::newRow("gone") << QJsonValue() << int(CheckOutcome::Result::Failed)
-                          << "Objekt už v katastru není pod tímto označením.";
+    // Gone: ceased, recorded as a change of its own, no failure.
+    QTest::newRow("gone") << QJsonValue() << int(CheckOutcome::Result::Changed) << "";
 }
 
 void TestApiCheck::aGoneIdIsLookedForOnce() {
@@ -207,7 +207,8 @@ void TestApiCheck::aGoneIdIsLookedForOnce() {
     const CheckOutcome outcome = check(RecordKind::Parcel);
     QCOMPARE(int(outcome.result), result);
     QCOMPARE(outcome.cause, cause);
-    QCOMPARE(m_client->calls() - before, 2); // the id, then the search
+    // The id, then the search; once ceased, the parcels of its stem and those at its place.
+    QCOMPARE(m_client->calls() - before, iskn.isNull() ? 4 : 2);
     QCOMPARE(parcel("iskn_id").toLongLong(), iskn.isNull() ? 11 : 12);
 }
 

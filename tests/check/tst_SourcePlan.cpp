@@ -111,7 +111,9 @@ void TestSourcePlan::whichSourcesReadAndWhatIsRecorded_data() {
         {"api: changed", M::Api, true, Api::Changed, Portal::Changed, true, 1, 0, R::Changed,
          "API"},
         {"api: failed", M::Api, true, Api::Failed, Portal::Same, true, 1, 0, R::Failed, ""},
-        {"api: gone", M::Api, true, Api::Gone, Portal::Same, true, 1, 0, R::Failed, ""},
+        // Ceased: a change of its own, under the notice that says so.
+        {"api: gone", M::Api, true, Api::Gone, Portal::Same, true, 1, 0, R::Changed,
+         "už v katastru není</b></p>\n"},
         {"api: key refused", M::Api, true, Api::KeyRefused, Portal::Same, true, 1, 0, R::Refused,
          ""},
         {"api: limit spent", M::Api, true, Api::Limit, Portal::Same, true, 1, 0, R::Refused, ""},

@@ -24,6 +24,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -130,7 +131,7 @@ QJsonObject buildingDef(const PortalState& state, const Object& o) {
 
 /// The object as the API's detail gives it: the documented fields and some noise.
 QJsonObject objectJson(const PortalState& state, const Object& o) {
-    const QJsonObject point{{QStringLiteral("x"), -743123.45}, {QStringLiteral("y"), -1043987.65}};
+    const QJsonObject point{{QStringLiteral("x"), o.x}, {QStringLiteral("y"), o.y}};
     if (o.kind == QLatin1String("parcel")) {
         const Place* t = state.territory(QString::number(o.territory));
         const QJsonObject territory = kodNazev(o.territory, t ? t->name : QStringLiteral("?"));
@@ -341,6 +342,8 @@ struct Simulator {
         const auto kind = kinds.find(group);
         if (kind == kinds.end())
             return problem(res, 404, QStringLiteral("Not Found"));
+        if (parts[1] == QLatin1String("Polygon"))
+            return polygon(st, kind->second, req, res);
         if (parts[1] != QLatin1String("Vyhledani")) {
             bool number = false;
             const qint64 id = parts[1].toLongLong(&number);
@@ -354,6 +357,40 @@ struct Simulator {
         const std::optional<QJsonArray> found = search(st, kind->second, req, res);
         if (found)
             json(res, envelope(st, *found));
+    }
+
+    /// The objects whose definition points lie inside the polygon of "SeznamSouradnic" (at
+    /// least three points, at most 5,000 m²).
+    void polygon(const PortalState& st, const QString& kind, const httplib::Request& req,
+                 httplib::Response& res) {
+        const QJsonArray corners =
+            QJsonDocument::fromJson(param(req, "SeznamSouradnic").toUtf8()).array();
+        double area = 0;
+        for (qsizetype i = 0; i < corners.size(); ++i) {
+            const QJsonValue a = corners[i];
+            const QJsonValue b = corners[(i + 1) % corners.size()];
+            area += a[QStringLiteral("x")].toDouble() * b[QStringLiteral("y")].toDouble() -
+                    b[QStringLiteral("x")].toDouble() * a[QStringLiteral("y")].toDouble();
+        }
+        if (corners.size() < 3 || std::abs(area) / 2 > 5000)
+            return problem(res, 400, QStringLiteral("Bad Request"));
+        const auto inside = [&](double x, double y) { // ray casting
+            bool in = false;
+            for (qsizetype i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
+                const double xi = corners[i][QStringLiteral("x")].toDouble();
+                const double yi = corners[i][QStringLiteral("y")].toDouble();
+                const double xj = corners[j][QStringLiteral("x")].toDouble();
+                const double yj = corners[j][QStringLiteral("y")].toDouble();
+                if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
+                    in = !in;
+            }
+            return in;
+        };
+        QJsonArray found;
+        for (const Object& o : st.objects)
+            if (o.kind == kind && inside(o.x, o.y))
+                found.append(objectJson(st, o));
+        json(res, envelope(st, found));
     }
 
     /// The objects a search finds; nothing when the request was answered with an error.
@@ -380,7 +417,9 @@ struct Simulator {
                     o.type == param(req, "TypParcely") &&
                     QString::number(o.numbering) == param(req, "DruhCislovaniParcely") &&
                     o.number == param(req, "KmenoveCisloParcely") &&
-                    o.subdivision == param(req, "PoddeleniCislaParcely") &&
+                    // Without a subdivision, every parcel of the stem (undocumented).
+                    (!req.has_param("PoddeleniCislaParcely") ||
+                     o.subdivision == param(req, "PoddeleniCislaParcely")) &&
                     (o.type != QLatin1String("PZE") || !req.has_param("PuvodParcelyZE") ||
                      o.source == param(req, "PuvodParcelyZE"))) {
                     if (faulty(o, res))

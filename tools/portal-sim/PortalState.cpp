@@ -123,6 +123,11 @@ PortalState PortalState::parse(const QByteArray& json) {
                           ? static_cast<qint64>(j[QStringLiteral("iskn")].toDouble())
                           : 1000001 + static_cast<qint64>(state.objects.size());
         object.lv = static_cast<qint64>(j[QStringLiteral("lv")].toDouble());
+        const QJsonArray point = j[QStringLiteral("point")].toArray();
+        object.x = point.size() == 2
+                       ? point[0].toDouble()
+                       : -743000.0 - 100.0 * static_cast<double>(state.objects.size());
+        object.y = point.size() == 2 ? point[1].toDouble() : -1043000.0;
         object.apiFault = j[QStringLiteral("apiFault")].toString();
         state.objects.push_back(object);
     }

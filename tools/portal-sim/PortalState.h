@@ -48,6 +48,10 @@ struct Object {
     qint64 iskn = 0;
     /// The number of its title deed (LV); 0: none shown.
     qint64 lv = 0;
+    /// Its definition point in S-JTSK metres; unless the state gives "point", 100 m apart
+    /// from one object to the next.
+    double x = 0;
+    double y = 0;
     /// The API's fault for this object: "http500", "delay:MS", "badbody" (a body of
     /// another shape), or empty.
     QString apiFault;
