@@ -111,6 +111,11 @@ const char* const kUsage =
     "                           čte se při každé kontrole záznamu přes portál;\n"
     "                           návratový kód 0 sleduje se, 1 záznam není nebo u něj\n"
     "                           zatím není známo číslo LV, 2 nelze zapsat\n"
+    "  --watch-successors parcela ID\n"
+    "                           začne sledovat možné nástupce zaniklé parcely (ID jako\n"
+    "                           ve složce parcela-id-ID), každého s výchozím stavem;\n"
+    "                           návratový kód 0 sledují se, 1 parcela není nebo u ní\n"
+    "                           nástupci nejsou známi, 2 nelze zapsat\n"
     "  --help                   vypíše tuto nápovědu\n"
     "  --version                vypíše verzi programu\n"
     "\n"
@@ -565,6 +570,7 @@ constexpr Known kKnownSwitches[] = {{"autoload"},
                                     {"verify"},
                                     {"report", Known::Two},
                                     {"watch-lv", Known::Two},
+                                    {"watch-successors", Known::Two},
                                     {"out", Known::One},
                                     {"od", Known::One},
                                     {"do", Known::One},
@@ -601,6 +607,7 @@ std::optional<int> refuseParameters(const CommandLine& commandLine) {
                                commandLine.hasSwitch(QStringLiteral("test-notice")) ||
                                commandLine.hasSwitch(QStringLiteral("verify")) ||
                                commandLine.hasSwitch(QStringLiteral("watch-lv")) ||
+                               commandLine.hasSwitch(QStringLiteral("watch-successors")) ||
                                commandLine.hasSwitch(QStringLiteral("report"));
     const std::optional<QString> folder = commandLine.argumentOf(QStringLiteral("files"));
     if (withoutWindow && folder && !DataFolder::folderExists(*folder)) {

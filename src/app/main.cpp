@@ -8,6 +8,7 @@
 #include "app/QuietDiagnostics.h"
 #include "app/RecordImportCommand.h"
 #include "app/SingleInstance.h"
+#include "app/SuccessorCommand.h"
 #include "portal/PortalBrowser.h"
 
 #include <QApplication>
@@ -43,7 +44,8 @@ int main(int argc, char* argv[]) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // for the embedded browser
     veritam::PortalBrowser::prepareEngine();
-    const bool importing = commandLine.hasSwitch(QStringLiteral("import-records"));
+    const bool importing = commandLine.hasSwitch(QStringLiteral("import-records")) ||
+                           commandLine.hasSwitch(QStringLiteral("watch-successors"));
     const bool headless = importing || commandLine.hasSwitch(QStringLiteral("headless"));
     if (headless) {
         qputenv("QT_QPA_PLATFORM", "offscreen"); // no display needed, none used
@@ -60,6 +62,8 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     veritam::installCzechTranslation();
 
+    if (commandLine.hasSwitch(QStringLiteral("watch-successors")))
+        return veritam::watchSuccessors(commandLine);
     if (importing)
         return veritam::importRecords(commandLine);
     if (headless)
