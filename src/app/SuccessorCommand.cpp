@@ -63,18 +63,9 @@ int watchSuccessors(const CommandLine& commandLine) {
     // The browser's window is never shown; it only holds the browser.
     TBrowser_Form browserForm(messages, dataFolder);
     BrowserSession portal(browserForm, dataFolder);
-    for (int made : watched.made) {
-        QString said = QStringLiteral("Sleduje se nová parcela (ID %1)").arg(made);
-        try {
-            const FirstBaseline first = StoreFirstBaseline(dm, portal, RecordKind::Parcel, made);
-            said += first.result == FirstBaseline::Result::Stored
-                        ? QStringLiteral(", výchozí stav uložen.")
-                        : QStringLiteral(", výchozí stav uloží příští kontrola. ") + first.why;
-        } catch (const std::exception& e) {
-            said += QStringLiteral(", výchozí stav uloží příští kontrola: ") + errorText(e);
-        }
-        printConsoleLine(stdout, said);
-    }
+    for (int made : watched.made)
+        printConsoleLine(stdout, QStringLiteral("Sleduje se nová parcela (ID %1)").arg(made) +
+                                     StoreFirstBaselineSaid(dm, portal, RecordKind::Parcel, made));
     return 0;
 }
 

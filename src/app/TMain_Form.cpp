@@ -1,6 +1,7 @@
 #include "app/TMain_Form.h"
 
 #include "analysis/LogLines.h"
+#include "analysis/SuccessorRecords.h"
 #include "analysis/TitleDeedRecorder.h"
 #include "app/CodeListSetup.h"
 #include "app/DesktopNotification.h"
@@ -371,6 +372,11 @@ void TMain_Form::buildLists() {
         auto* deed = new QAction(QStringLiteral("Sledovat celý list vlastnictví"), grid);
         connect(deed, &QAction::triggered, this, [this, kind] { watchTitleDeed(kind); });
         grid->addActions({one, all, deed});
+        if (kind == RecordKind::Parcel) {
+            auto* successors = new QAction(QStringLiteral("Sledovat možné nástupce"), grid);
+            connect(successors, &QAction::triggered, this, &TMain_Form::watchSuccessors);
+            grid->addAction(successors);
+        }
     }
     for (RecordKind kind : kAllRecordKinds)
         connect(&dm.recordSource(kind), &QAbstractItemModel::modelReset, this,
@@ -689,6 +695,35 @@ void TMain_Form::watchTitleDeed(RecordKind kind) {
     dm.Obnovit_Query(dm.Lv_Query);
 }
 
+void TMain_Form::watchSuccessors() {
+    TDM1& dm = m_parts->dm;
+    const Dataset& list = dm.Parcely_Query;
+    if (list.currentRow() < 0)
+        return;
+    SuccessorsWatched watched;
+    try {
+        watched = WatchSuccessors(dm, list.integer(QStringLiteral("ID")));
+    } catch (const DatabaseError& e) {
+        m_messages.showError(e.message());
+        return;
+    }
+    if (!watched.known) {
+        m_messages.showMessage(QStringLiteral("U této parcely nejsou známi žádní možní nástupci. "
+                                              "Zjišťují se přes API katastru, když parcela "
+                                              "zanikne."));
+        return;
+    }
+    QStringList said;
+    if (!watched.already.isEmpty())
+        said.append(QStringLiteral("Už se sledují: ") + watched.already.join(QStringLiteral(", ")) +
+                    u'.');
+    for (int id : watched.made)
+        said.append(QStringLiteral("Sleduje se nová parcela (ID %1)").arg(id) +
+                    StoreFirstBaselineSaid(dm, m_parts->portal, RecordKind::Parcel, id));
+    dm.Obnovit_Query(dm.Parcely_Query);
+    m_messages.showMessage(said.join(u'\n'));
+}
+
 void TMain_Form::Lv_DBGridCellClick(const QModelIndex& index) {
     TDM1& dm = m_parts->dm;
     const QString field = dm.Lv_DataSource.fieldOf(index.column());
@@ -738,15 +773,8 @@ QString TMain_Form::watchDeedObject(const WatchedDeed& deed, const QString& key)
     }
     if (!added.kind)
         return added.why;
-    QString said = QStringLiteral("%1 se sleduje.").arg(key);
-    try {
-        const FirstBaseline first = StoreFirstBaseline(dm, m_parts->portal, *added.kind, added.id);
-        said += first.result == FirstBaseline::Result::Stored
-                    ? QStringLiteral(" Výchozí stav je uložen.")
-                    : QStringLiteral(" Výchozí stav uloží příští kontrola. ") + first.why;
-    } catch (const std::exception& e) {
-        said += QStringLiteral(" Výchozí stav uloží příští kontrola: ") + errorText(e);
-    }
+    const QString said = QStringLiteral("%1 se sleduje").arg(key) +
+                         StoreFirstBaselineSaid(dm, m_parts->portal, *added.kind, added.id);
     dm.Obnovit_Query(dm.recordQuery(*added.kind));
     return said;
 }

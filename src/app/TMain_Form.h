@@ -104,6 +104,9 @@ public:
     void OtevriHistorii_buttonClick();
     /// The context menu's "Sledovat celý list vlastnictví" on the record of the kind's list.
     void watchTitleDeed(RecordKind kind);
+    /// The parcels' context menu "Sledovat možné nástupce": those a ceased parcel keeps, each
+    /// with its first values.
+    void watchSuccessors();
     /// A click in the title deeds' list: "Kontrolováno" and "Sledovat nové" switch.
     void Lv_DBGridCellClick(const QModelIndex& index);
     /// The history of the current title deed.

@@ -3,6 +3,7 @@
 #include "analysis/ChangeRecorder.h"
 #include "check/CheckStep.h"
 #include "portal/PortalSession.h"
+#include "store/DatabaseError.h"
 #include "store/TDM1.h"
 #include "store/WatchedRecord.h"
 
@@ -54,6 +55,17 @@ FirstBaseline StoreFirstBaseline(TDM1& dm, PortalSession& session, RecordKind ki
         return {Result::NotLookedUp, outcome->cause};
     }
     return {Result::Stored, {}};
+}
+
+QString StoreFirstBaselineSaid(TDM1& dm, PortalSession& session, RecordKind kind, int id) {
+    try {
+        const FirstBaseline first = StoreFirstBaseline(dm, session, kind, id);
+        return first.result == FirstBaseline::Result::Stored
+                   ? QStringLiteral(", výchozí stav uložen.")
+                   : QStringLiteral(", výchozí stav uloží příští kontrola. ") + first.why;
+    } catch (const std::exception& e) {
+        return QStringLiteral(", výchozí stav uloží příští kontrola: ") + errorText(e);
+    }
 }
 
 } // namespace veritam

@@ -31,4 +31,9 @@ QString objectNotShownText();
 /// Throws RecordingError or DatabaseError when the first values could not be recorded.
 FirstBaseline StoreFirstBaseline(TDM1& dm, PortalSession& session, RecordKind kind, int id);
 
+/// The same for a record the program made (an object that came onto a title deed, a
+/// successor), said in a clause to follow what was made: ", výchozí stav uložen." or why the
+/// next check stores it. Never throws.
+QString StoreFirstBaselineSaid(TDM1& dm, PortalSession& session, RecordKind kind, int id);
+
 } // namespace veritam

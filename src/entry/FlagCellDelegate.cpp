@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDateTime>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -55,9 +56,25 @@ bool FlagCellDelegate::proceedingsUnseen(const QModelIndex& index) const {
            (id >= 0 && m_proceedingNews.contains(q.rowValue(index.row(), id).toInt()));
 }
 
+QString FlagCellDelegate::ceased(const QModelIndex& index) const {
+    const Dataset& q = m_model.dataset();
+    const int when = q.fieldIndex(QStringLiteral("zaniklo"));
+    if (when < 0 || q.rowValue(index.row(), when).isNull())
+        return {};
+    return QStringLiteral("zaniklo ") +
+           q.rowValue(index.row(), when).toDateTime().toString(QStringLiteral("d. M. yyyy"));
+}
+
 void FlagCellDelegate::initStyleOption(QStyleOptionViewItem* option,
                                        const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
+    // A record whose object ceased: greyed, its last check's cell saying when it ceased.
+    if (const QString gone = ceased(index); !gone.isEmpty()) {
+        option->palette.setColor(QPalette::Text, QColor(128, 128, 128));
+        option->palette.setColor(QPalette::HighlightedText, QColor(220, 220, 220));
+        if (m_model.fieldOf(index.column()) == QLatin1String("posledni_kontrola"))
+            option->text = gone;
+    }
     if (m_model.fieldOf(index.column()) != kProceedings)
         return;
     // Coloured as the flags are, in the current row too.
@@ -69,6 +86,11 @@ bool FlagCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
                                  const QStyleOptionViewItem& option, const QModelIndex& index) {
     if (event->type() == QEvent::ToolTip) {
         QString tip = failure(index);
+        if (tip.isEmpty() && !ceased(index).isEmpty())
+            tip = QStringLiteral("Objekt už v katastru není (%1); kontroluje se jednou týdně pro "
+                                 "případ, že se vrátí. Možné nástupce lze sledovat z místní "
+                                 "nabídky.")
+                      .arg(ceased(index));
         if (m_model.fieldOf(index.column()) == kProceedings && proceedingsUnseen(index))
             tip = QStringLiteral("Řízení přibylo, skončilo nebo má nové kroky: podrobnosti v "
                                  "okně Řízení.");

@@ -13,6 +13,7 @@ class DatasetModel;
 /// cell is left as the grid draws it. A record whose last check failed has a red mark in its
 /// "Poslední kontrola" cell, and the cell's tooltip says when and why. The proceedings' cell
 /// shows their numbers, pink while a plomba came or went or a proceeding has unseen news.
+/// A record whose object ceased is grey, its last check's cell saying when it ceased.
 class FlagCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -27,6 +28,8 @@ public:
                    const QModelIndex& index) override;
     /// Why the check of the index's record failed, and when; empty when it did not.
     QString failure(const QModelIndex& index) const;
+    /// "zaniklo 12. 12. 2026" for a record whose object ceased; empty otherwise.
+    QString ceased(const QModelIndex& index) const;
     /// The records (IDs) with unseen news of a proceeding.
     void setProceedingNews(std::set<int> records) { m_proceedingNews = std::move(records); }
 

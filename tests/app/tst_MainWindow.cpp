@@ -15,6 +15,8 @@
 #include "history/TLvHistorie_Form.h"
 #include "history/TRizeni_Form.h"
 #include "history/TZmeny_Form.h"
+#include "platform/DataFolder.h"
+#include "platform/IniFile.h"
 #include "portal/ApiSettings.h"
 #include "portal/CheckSettings.h"
 #include "settings/TAbout_Form.h"
@@ -139,6 +141,7 @@ private slots:
     void flagCellsArePainted();
     void proceedingsWindowMarksWhatIsOpenedSeen();
     void titleDeedWatchedFromTheListAndItsNewObjects();
+    void ceasedParcelIsGreyAndItsSuccessorsWatched();
     void switchFollowsTheColumnPosition();
     void titleClicksAlternateAscendingAndDescending();
     void fitsTheScreen();
@@ -292,6 +295,39 @@ void TestMainWindow::titleDeedWatchedFromTheListAndItsNewObjects() {
              1);
     history.Sledovat_Button->click(); // a second time: watched already, no second record
     QVERIFY(history.StatusBar1->text().contains(QStringLiteral("už sleduje")));
+}
+
+void TestMainWindow::ceasedParcelIsGreyAndItsSuccessorsWatched() {
+    Window w;
+    TDM1& dm = *w.app->DM1;
+    // B (the second row) ceased, with two possible successors kept; one is watched already.
+    dm.ExecuteStatement(QStringLiteral(
+        "UPDATE parcely SET zaniklo = '2026-12-12 08:00:00', nastupci = '[{\"uzemi\":602582,"
+        "\"typ\":\"PKN\",\"druh\":2,\"kmen\":20,\"poddeleni\":1},{\"uzemi\":602582,"
+        "\"typ\":\"PKN\",\"druh\":2,\"kmen\":30,\"poddeleni\":null}]' WHERE nazev = 'B'"));
+    dm.Obnovit_Query(dm.Parcely_Query);
+    const auto* delegate = qobject_cast<FlagCellDelegate*>(w.grid().itemDelegate());
+    QVERIFY(delegate);
+    QCOMPARE(delegate->ceased(w.cell(1, "posledni_kontrola")),
+             QStringLiteral("zaniklo 12. 12. 2026"));
+    QCOMPARE(delegate->ceased(w.cell(0, "posledni_kontrola")), QString());
+
+    // Watched with one action; their first values wait for a check (no key for the API here).
+    IniFile::write(DataFolder::settingsFile(dm.dataFolder()), QStringLiteral("kontrola"),
+                   QStringLiteral("zdroj"), QStringLiteral("api"));
+    dm.Parcely_Query.locate(QStringLiteral("nazev"), QStringLiteral("B"));
+    const QList<QAction*> actions = w.grid().actions();
+    const auto watch =
+        std::ranges::find(actions, QStringLiteral("Sledovat možné nástupce"), &QAction::text);
+    QVERIFY(watch != actions.end());
+    (*watch)->trigger();
+    const QString said = w.messages.messages.last();
+    QVERIFY2(said.startsWith(QStringLiteral("Už se sledují: 30.\nSleduje se nová parcela")),
+             qPrintable(said));
+    QCOMPARE(dm.OpenStatement(QStringLiteral("SELECT COUNT(*) AS n FROM parcely WHERE cislo_1 = "
+                                             "20 AND cislo_2 = 1 AND nazev = 'B (nástupce)'"))
+                 ->integer(QStringLiteral("n")),
+             1);
 }
 
 void TestMainWindow::switchFollowsTheColumnPosition() {
