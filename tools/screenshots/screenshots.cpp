@@ -38,7 +38,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTableWidget>
@@ -48,6 +50,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <tuple>
 
 using namespace veritam;
 using namespace veritam::test;
@@ -117,6 +120,31 @@ QJsonObject demoStateWithDeed(bool grown) {
     added[QStringLiteral("area")] = QStringLiteral("415");
     added[QStringLiteral("lv")] = grown ? 4321 : 4400;
     objects.append(added);
+    state[QStringLiteral("objects")] = objects;
+    return state;
+}
+
+/// The field behind the village split in two: parcel 1021/2 is gone from the cadastre,
+/// 1021/5 and 1021/6 lie on its land.
+QJsonObject demoStateSplit() {
+    QJsonObject state = demoStateWithDeed(true);
+    QJsonArray objects;
+    for (const QJsonValue o : state[QStringLiteral("objects")].toArray()) {
+        if (o[QStringLiteral("id")].toString() != QLatin1String("p3")) {
+            objects.append(o);
+            continue;
+        }
+        // Where the simulator put 1021/2, the third of its objects.
+        for (const auto& [id, subdivision, x] :
+             {std::tuple{990005, "5", -743190.0}, std::tuple{990006, "6", -743210.0}}) {
+            QJsonObject part = o.toObject();
+            part[QStringLiteral("id")] = QString::number(id);
+            part[QStringLiteral("iskn")] = id;
+            part[QStringLiteral("subdivision")] = QString::fromLatin1(subdivision);
+            part[QStringLiteral("point")] = QJsonArray{x, -1043000.0};
+            objects.append(part);
+        }
+    }
     state[QStringLiteral("objects")] = objects;
     return state;
 }
@@ -330,6 +358,8 @@ int main(int argc, char* argv[]) {
     if (!messages.errors.isEmpty())
         qFatal("%s", qPrintable(messages.errors.join(u'\n')));
     QTest::qWait(300);
+    // The log's end, which a picture taken at the window's smallest moved away from.
+    form.Log_Memo->verticalScrollBar()->setValue(form.Log_Memo->verticalScrollBar()->maximum());
     save(form, out + QStringLiteral("listy-vlastnictvi.png"));
     QTimer::singleShot(0, [&] {
         auto* window = qobject_cast<TLvHistorie_Form*>(QApplication::activeModalWidget());
@@ -342,6 +372,17 @@ int main(int argc, char* argv[]) {
     });
     app.DM1->Lv_Query.first();
     form.openTitleDeedHistory();
+
+    // A parcel gone from the cadastre, as the API tells it, with its possible successors.
+    CheckSettings::saveSource(folder.path(), CheckSettings::Source::Api);
+    api.setState(demoStateSplit());
+    whileOpen(*app.Log_Form, out + QStringLiteral("zanikla-parcela-souhrn.png"), check);
+    if (!messages.errors.isEmpty())
+        qFatal("%s", qPrintable(messages.errors.join(u'\n')));
+    QTest::qWait(300);
+    // The log's end, which a picture taken at the window's smallest moved away from.
+    form.Log_Memo->verticalScrollBar()->setValue(form.Log_Memo->verticalScrollBar()->maximum());
+    save(form, out + QStringLiteral("zanikla-parcela.png"));
 
     // The account window with a stored password, and the notice before the first portal use.
     whileOpen(*app.About_Form, out + QStringLiteral("prihlaseni.png"),
