@@ -18,18 +18,12 @@ int importRecords(const CommandLine& commandLine) {
         messages.showError(QStringLiteral("Chybí soubor se seznamem: --import-records SOUBOR"));
         return 2;
     }
-    QString dataFolder;
-    try {
-        dataFolder = dataFolderOf(commandLine);
-    } catch (const NoDataHomeError& e) {
-        messages.showError(QString::fromUtf8(e.what()));
+    std::unique_ptr<SingleInstance> lock;
+    const std::optional<QString> folder =
+        lockDataFolder(commandLine, messages, QStringLiteral("Seznam nelze načíst: "), lock);
+    if (!folder)
         return 2;
-    }
-    SingleInstance instance(dataFolder);
-    if (!instance.tryLock()) {
-        messages.showError(QStringLiteral("Seznam nelze načíst: ") + SingleInstance::busyText());
-        return 2;
-    }
+    const QString& dataFolder = *folder;
     try {
         const RecordImport import = RecordImport::read(path);
         if (!import.note().isEmpty())

@@ -1,5 +1,8 @@
 #include "app/SingleInstance.h"
 
+#include "app/ProcessSettings.h"
+#include "platform/UserMessages.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -71,6 +74,24 @@ void SingleInstance::listen() {
             });
         }
     });
+}
+
+std::optional<QString> lockDataFolder(const CommandLine& commandLine, UserMessages& messages,
+                                      const QString& refused,
+                                      std::unique_ptr<SingleInstance>& lock) {
+    QString dataFolder;
+    try {
+        dataFolder = dataFolderOf(commandLine);
+    } catch (const NoDataHomeError& e) {
+        messages.showError(QString::fromUtf8(e.what()));
+        return std::nullopt;
+    }
+    lock = std::make_unique<SingleInstance>(dataFolder);
+    if (!lock->tryLock()) {
+        messages.showError(refused + SingleInstance::busyText());
+        return std::nullopt;
+    }
+    return dataFolder;
 }
 
 } // namespace veritam

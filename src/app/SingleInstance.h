@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace veritam {
 
@@ -41,5 +42,15 @@ private:
     QLockFile m_lock;
     std::unique_ptr<QLocalServer> m_server;
 };
+
+class CommandLine;
+class UserMessages;
+
+/// The data folder of a command without a window that writes it, locked against another
+/// copy for as long as `lock` lives; nothing when there is no folder or another copy holds
+/// it, said after `refused` ("Seznam nelze načíst: ").
+std::optional<QString> lockDataFolder(const CommandLine& commandLine, UserMessages& messages,
+                                      const QString& refused,
+                                      std::unique_ptr<SingleInstance>& lock);
 
 } // namespace veritam

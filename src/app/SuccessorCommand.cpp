@@ -25,19 +25,12 @@ int watchSuccessors(const CommandLine& commandLine) {
         messages.showError(QStringLiteral("Použití: --watch-successors parcela ID"));
         return 2;
     }
-    QString dataFolder;
-    try {
-        dataFolder = dataFolderOf(commandLine);
-    } catch (const NoDataHomeError& e) {
-        messages.showError(QString::fromUtf8(e.what()));
+    std::unique_ptr<SingleInstance> lock;
+    const std::optional<QString> folder =
+        lockDataFolder(commandLine, messages, QStringLiteral("Nástupce nelze sledovat: "), lock);
+    if (!folder)
         return 2;
-    }
-    SingleInstance instance(dataFolder);
-    if (!instance.tryLock()) {
-        messages.showError(QStringLiteral("Nástupce nelze sledovat: ") +
-                           SingleInstance::busyText());
-        return 2;
-    }
+    const QString& dataFolder = *folder;
     NoRecordEditor editor;
     TDM1 dm(messages, editor);
     SuccessorsWatched watched;
