@@ -217,8 +217,7 @@ QString titleDeed(const QString& number, const QString& territory) {
            (territory.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(territory));
 }
 
-QString titleDeedNews(const QString& deed, const QStringList& appeared, const QStringList& left,
-                      bool owners) {
+QString titleDeedChanges(const QStringList& appeared, const QStringList& left, bool owners) {
     // The kinds' words: "parcela", "stavba", "jednotka" are feminine, "právo stavby" neuter.
     const auto told = [](const QString& key, const char* feminine, const char* neuter) {
         return QString::fromUtf8(key.startsWith(QStringLiteral("právo")) ? neuter : feminine) +
@@ -231,17 +230,21 @@ QString titleDeedNews(const QString& deed, const QStringList& appeared, const QS
         said.append(told(key, "odešla", "odešlo"));
     if (owners)
         said.append(QStringLiteral("změnili se vlastníci"));
-    return deed + QStringLiteral(": ") + said.join(QStringLiteral("; "));
+    return said.join(QStringLiteral("; "));
 }
 
-QString titleDeedWayIn(const QString& deed, const QString& record, const QString& through) {
+QString titleDeedWayIn(const QString& record, const QString& through) {
     return through.isEmpty()
-               ? QStringLiteral("%1: %2 už na tomto LV není a jiný sledovaný objekt na něm "
-                                "není znám. Vyberte v seznamu sledovaný objekt, který na tomto "
-                                "LV je, a zvolte u něj „Sledovat celý list vlastnictví“.")
-                     .arg(deed, record)
-               : QStringLiteral("%1: %2 už na tomto LV není; LV se dál čte přes %3.")
-                     .arg(deed, record, through);
+               ? QStringLiteral("%1 už na tomto LV není a jiný sledovaný objekt na něm není "
+                                "znám. Vyberte v seznamu sledovaný objekt, který na tomto LV je, "
+                                "a zvolte u něj „Sledovat celý list vlastnictví“.")
+                     .arg(record)
+               : QStringLiteral("%1 už na tomto LV není; LV se dál čte přes %2.")
+                     .arg(record, through);
+}
+
+QString titleDeedLine(const QString& deed, const QString& what) {
+    return deed + QStringLiteral(": ") + what;
 }
 
 QString titleDeedsThroughApi(int count) {

@@ -78,13 +78,14 @@ QString proceedingsWithoutKey(int count);
 
 /// A watched title deed as the lines name it: "LV 1001 (Nové Město)".
 QString titleDeed(const QString& number, const QString& territory);
-/// What appeared on a title deed or left it, and its owners: "LV 1001 (Nové Město): přibyla
-/// parcela 125/1; odešla parcela 123/8". `appeared`, `left`: the objects' keys.
-QString titleDeedNews(const QString& deed, const QStringList& appeared, const QStringList& left,
-                      bool owners);
-/// The record a title deed is reached from is on it no more; `through`: the record it is
-/// reached from now, empty when none is known.
-QString titleDeedWayIn(const QString& deed, const QString& record, const QString& through);
+/// What appeared on a title deed or left it, and its owners: "přibyla parcela 125/1; odešla
+/// parcela 123/8". `appeared`, `left`: the objects' keys.
+QString titleDeedChanges(const QStringList& appeared, const QStringList& left, bool owners);
+/// The record a title deed is reached through is on it no more; `through`: the record it is
+/// reached through now, empty when none is known.
+QString titleDeedWayIn(const QString& record, const QString& through);
+/// A line of news of a title deed: "LV 1001 (Nové Město): přibyla parcela 125/1".
+QString titleDeedLine(const QString& deed, const QString& what);
 /// Title deeds watched while the API alone reads the records.
 QString titleDeedsThroughApi(int count);
 

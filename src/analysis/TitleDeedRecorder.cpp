@@ -30,9 +30,10 @@ DeedComparison CompareAndRecord(TDM1& dm, const WatchedDeed& deed, const TitleDe
         // Owners read without a login are none, never a change.
         result.owners = !read.owners.isEmpty() && deed.owners && *deed.owners != owners;
     }
-    if (result.any())
-        result.news =
-            LogLines::titleDeedNews(result.label, result.appeared, result.left, result.owners);
+    if (result.any()) {
+        result.what = LogLines::titleDeedChanges(result.appeared, result.left, result.owners);
+        result.news = LogLines::titleDeedLine(result.label, result.what);
+    }
     const bool recorded = result.first || result.any();
     std::optional<ChangeRecorder::Snapshot> snapshot;
     try {

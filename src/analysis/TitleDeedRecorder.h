@@ -19,6 +19,7 @@ struct DeedComparison {
     QStringList appeared; ///< the keys of the objects that came onto it ("parcela 125/1")
     QStringList left;
     QString label;    ///< "LV 1001 (Nové Město)"
+    QString what;     ///< what changed: "přibyla parcela 125/1"; empty without a change
     QString news;     ///< the line that tells it; empty without a change
     QString snapshot; ///< the snapshot's file, when one was recorded
 

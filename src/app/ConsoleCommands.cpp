@@ -389,6 +389,23 @@ NamedRecord namedRecord(const CommandLine& commandLine, const char* option) {
     return r;
 }
 
+/// The data module of a command that reads or writes the records.
+struct ConsoleData {
+    ConsoleMessages messages;
+    NoRecordEditor editor;
+    TDM1 dm{messages, editor};
+
+    /// Opens the data folder the command line names; false when it cannot be (said). Throws
+    /// DatabaseError.
+    bool open(const CommandLine& commandLine) {
+        const std::optional<QString> folder = dataFolderOrSaid(commandLine);
+        if (!folder)
+            return false;
+        dm.DataModuleCreate(*folder);
+        return dm.ADOConnection.isOpen();
+    }
+};
+
 /// Watches the title deed of a record.
 int watchTitleDeed(const CommandLine& commandLine) {
     const NamedRecord named = namedRecord(commandLine, "watch-lv");
@@ -396,18 +413,12 @@ int watchTitleDeed(const CommandLine& commandLine) {
         printConsoleLine(stderr, QStringLiteral("Použití: --watch-lv parcela|stavba|jednotka ID"));
         return 2;
     }
-    const std::optional<QString> dataFolder = dataFolderOrSaid(commandLine);
-    if (!dataFolder)
-        return 2;
-    ConsoleMessages messages;
-    NoRecordEditor editor;
-    TDM1 dm(messages, editor);
+    ConsoleData data;
     std::optional<TitleDeedBook::WatchResult> watched;
     try {
-        dm.DataModuleCreate(*dataFolder);
-        if (!dm.ADOConnection.isOpen())
+        if (!data.open(commandLine))
             return 2;
-        watched = TitleDeedRecorder::WatchTitleDeed(dm, *named.kind, named.id);
+        watched = TitleDeedRecorder::WatchTitleDeed(data.dm, *named.kind, named.id);
     } catch (const DatabaseError& e) {
         printConsoleLine(stderr, e.message());
         return 2;
@@ -460,17 +471,11 @@ int report(const CommandLine& commandLine) {
                                                 "jako 13. 12. 2026"));
         return 2;
     }
-    const std::optional<QString> dataFolder = dataFolderOrSaid(commandLine);
-    if (!dataFolder)
-        return 2;
-    ConsoleMessages messages;
-    NoRecordEditor editor;
-    TDM1 dm(messages, editor);
+    ConsoleData data;
     try {
-        dm.DataModuleCreate(*dataFolder);
-        if (!dm.ADOConnection.isOpen())
+        if (!data.open(commandLine))
             return 2;
-        if (!CheckReport::writePdf(dm, *kind, id, period, out)) {
+        if (!CheckReport::writePdf(data.dm, *kind, id, period, out)) {
             printConsoleLine(
                 stderr,
                 QStringLiteral("Záznam %1 č. %2 v datové složce není.").arg(named.word).arg(id));

@@ -312,8 +312,8 @@ void CheckStep::noteTitleDeed(const WatchedRecord& record, const SourceReading& 
                     TitleDeedBook::reachFrom(m_dm.ADOConnection, deed.id, r->kind, r->id, through);
                 }
             const QString label = LogLines::titleDeed(deed.number, {});
-            const QString line = LogLines::titleDeedWayIn(label, LogLines::named(record), through);
-            tell({label, line.mid(label.size() + 2), line, {}});
+            const QString what = LogLines::titleDeedWayIn(LogLines::named(record), through);
+            tell({label, what, LogLines::titleDeedLine(label, what), {}});
         }
         if (!read.titleDeed)
             return;
@@ -321,7 +321,7 @@ void CheckStep::noteTitleDeed(const WatchedRecord& record, const SourceReading& 
         const DeedComparison c =
             TitleDeedRecorder::CompareAndRecord(m_dm, deed.deed, deed.read, deed.page);
         if (c.any())
-            tell({c.label, c.news.mid(c.label.size() + 2), c.news, c.snapshot});
+            tell({c.label, c.what, c.news, c.snapshot});
         if (!deed.deed.watchNew)
             return;
         for (const QString& key : c.appeared) {

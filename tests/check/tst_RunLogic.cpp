@@ -80,6 +80,7 @@ private slots:
     void secondOperationIsRefused();
     void titleDeedPageIsReadOnlyWhenItIsOne_data();
     void titleDeedPageIsReadOnlyWhenItIsOne();
+    void titleDeedsAreSaidUnreadThroughTheApiAlone();
 
 private:
     /// Parcels 1, 2 and 3, each with its owner "A" stored as at an earlier check.
@@ -467,6 +468,18 @@ void TestRunLogic::titleDeedPageIsReadOnlyWhenItIsOne() {
     Kontrola_JednohoClick(m_store->dm, *m_session, RecordKind::Parcel);
     QCOMPARE(m_store->messages.messages.last(),
              QStringLiteral("Kontrola je u konce.\nLV 4321: přibyla parcela 5"));
+}
+
+void TestRunLogic::titleDeedsAreSaidUnreadThroughTheApiAlone() {
+    m_store->exec(QStringLiteral("INSERT INTO lv (user_id, uzemi, cislo_lv, druh, zaznam) VALUES "
+                                 "(1, 602582, 4321, 0, 1)"));
+    IniFile::write(DataFolder::settingsFile(m_store->folder.path()), QStringLiteral("kontrola"),
+                   QStringLiteral("zdroj"), QStringLiteral("api"));
+    runFull();
+    QCOMPARE(m_window->log.filter(QStringLiteral("listy vlastnictví")),
+             QStringList{QStringLiteral("Sledované listy vlastnictví (1) se přes API číst "
+                                        "nedají; čtou se jen při kontrole přes portál.")});
+    QVERIFY(m_session->looked.isEmpty());
 }
 
 void TestRunLogic::secondOperationIsRefused() {
