@@ -268,6 +268,15 @@ void TestMainWindow::titleDeedWatchedFromTheListAndItsNewObjects() {
     QCOMPARE(dm.Lv_Query.recordCount(), 1);
     QCOMPARE(dm.Lv_Query.text(QStringLiteral("pres")), QStringLiteral("parcela 10 A"));
     QCOMPARE(dm.Lv_Query.text(QStringLiteral("nazev_uzemi")), QStringLiteral("Benice"));
+    // A click switches whether new objects are watched at once.
+    RecordGrid& deeds = *w.form().Lv_DBGrid;
+    const QModelIndex watchNew =
+        deeds.model()->index(0, deeds.datasetModel().columnOf(QStringLiteral("sledovat_nove")));
+    deeds.scrollTo(watchNew);
+    QTest::mouseClick(deeds.viewport(), Qt::LeftButton, {}, deeds.visualRect(watchNew).center());
+    QCOMPARE(dm.OpenStatement(QStringLiteral("SELECT sledovat_nove FROM lv"))
+                 ->integer(QStringLiteral("sledovat_nove")),
+             1);
 
     // Two readings: 125/1 came onto the LV with the second; it is watched from its history.
     const QString folder = dm.dataFolder() + QStringLiteral("historie/lv/lv-id-1/");
