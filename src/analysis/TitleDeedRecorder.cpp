@@ -45,20 +45,22 @@ DeedComparison CompareAndRecord(TDM1& dm, const WatchedDeed& deed, const TitleDe
         SqliteStatement update(
             dm.ADOConnection,
             QStringLiteral("UPDATE lv SET posledni_kontrola = ?2, uzemi = COALESCE(uzemi, ?3), "
-                           "nazev_uzemi = COALESCE(?9, nazev_uzemi), chyba_kontroly = NULL, "
-                           "chyba_datum = NULL%1 WHERE ID = ?1")
-                .arg(recorded ? QStringLiteral(", hash_vlastnici = ?4, seznam_objektu = ?5, "
-                                               "zmeny = zmeny OR ?6, zmena_vlastnici = "
-                                               "zmena_vlastnici OR ?7, zmena_objekty = "
-                                               "zmena_objekty OR ?8")
+                           "nazev_uzemi = COALESCE(?9, nazev_uzemi), hash_vlastnici = ?4, "
+                           "chyba_kontroly = NULL, chyba_datum = NULL%1 WHERE ID = ?1")
+                .arg(recorded ? QStringLiteral(", seznam_objektu = ?5, zmeny = zmeny OR ?6, "
+                                               "zmena_vlastnici = zmena_vlastnici OR ?7, "
+                                               "zmena_objekty = zmena_objekty OR ?8")
                               : QString()));
         update.bind(1, deed.id);
         update.bind(2, dm.now());
         update.bind(3, read.territoryCode > 0 ? QVariant(read.territoryCode) : QVariant());
         update.bind(9, read.territoryName.isEmpty() ? QVariant() : QVariant(read.territoryName));
+        // Without a login the page shows no owners: the stored ones stay, or none; the first
+        // owners read later are stored, not told.
+        update.bind(4, !read.owners.isEmpty() ? QVariant(owners)
+                       : deed.owners          ? QVariant(*deed.owners)
+                                              : QVariant());
         if (recorded) {
-            // Without a login the page shows no owners: the stored ones stay.
-            update.bind(4, read.owners.isEmpty() && deed.owners ? *deed.owners : owners);
             update.bind(5, objects);
             update.bind(6, result.any() ? 1 : 0);
             update.bind(7, result.owners ? 1 : 0);

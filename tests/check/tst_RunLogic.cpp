@@ -468,6 +468,15 @@ void TestRunLogic::titleDeedPageIsReadOnlyWhenItIsOne() {
     Kontrola_JednohoClick(m_store->dm, *m_session, RecordKind::Parcel);
     QCOMPARE(m_store->messages.messages.last(),
              QStringLiteral("Kontrola je u konce.\nLV 4321: přibyla parcela 5"));
+    // Owners shown for the first time (read so far without them) are stored, not told.
+    m_session->deedPages = {QString(m_session->deedPages.front())
+                                .replace(QStringLiteral("<h2>Pozemky"),
+                                         QStringLiteral("<h2>Vlastníci, jiní oprávnění</h2><table>"
+                                                        "<tr><td>Novák Jan</td></tr></table>"
+                                                        "<h2>Pozemky"))};
+    Kontrola_JednohoClick(m_store->dm, *m_session, RecordKind::Parcel);
+    QCOMPARE(m_store->messages.messages.last(), QStringLiteral("Kontrola je u konce."));
+    QVERIFY(!m_store->scalar(QStringLiteral("SELECT hash_vlastnici FROM lv")).isNull());
 }
 
 void TestRunLogic::titleDeedsAreSaidUnreadThroughTheApiAlone() {
