@@ -8,6 +8,7 @@
 #include "store/SqliteConnection.h"
 #include "store/TDM1.h"
 #include "store/TitleDeedBook.h"
+#include "store/WatchedParcels.h"
 #include "store/WatchedRecord.h"
 
 #include <QRegularExpression>
@@ -126,16 +127,15 @@ DeedObjectRecord WatchObject(TDM1& dm, const WatchedDeed& deed, const QString& k
         if (deed.territory <= 0)
             return {std::nullopt, 0,
                     QStringLiteral("katastrální území LV %1 zatím není známo.").arg(deed.number)};
-        const QVariantList values = {
-            deed.territory, m.captured(1).isEmpty() ? 2 : 1, m.captured(2).toLongLong(),
-            m.captured(3).isEmpty() ? QVariant() : m.captured(3).toLongLong()};
-        return made(RecordKind::Parcel,
-                    QStringLiteral("INSERT INTO parcely (user_id, uzemi, typ_parcely, "
-                                   "druh_cislovani, cislo_1, cislo_2, nazev, kontrolovat) VALUES "
-                                   "(1, ?1, 'PKN', ?2, ?3, ?4, ?5, 1)"),
-                    values,
-                    QStringLiteral("SELECT ID FROM parcely WHERE uzemi = ?1 AND druh_cislovani = "
-                                   "?2 AND cislo_1 = ?3 AND cislo_2 IS ?4"));
+        ParcelDesignation designation;
+        designation.territory = deed.territory;
+        designation.numbering = m.captured(1).isEmpty() ? 2 : 1;
+        designation.stem = m.captured(2).toLongLong();
+        if (!m.captured(3).isEmpty())
+            designation.subdivision = m.captured(3).toLongLong();
+        if (WatchedParcels::find(db, designation))
+            return {std::nullopt, 0, QStringLiteral("%1 se už sleduje.").arg(key)};
+        return {RecordKind::Parcel, WatchedParcels::add(db, designation, name), {}};
     }
     const QRegularExpressionMatch m = building.match(key);
     const bool unit = m.hasMatch() && m.captured(1) == QLatin1String("jednotka");

@@ -7,8 +7,8 @@
 #include "store/DatabaseError.h"
 #include "store/ProceedingBook.h"
 #include "store/SectionTable.h"
-#include "store/SqliteConnection.h"
 #include "store/TDM1.h"
+#include "store/WatchedParcels.h"
 #include "store/WatchedRecord.h"
 
 #include <QJsonArray>
@@ -241,23 +241,14 @@ CheckStep::ceasing(const WatchedRecord& record, const std::optional<CheckOutcome
         }
     // Not the parcel itself, nor one watched already.
     std::erase_if(successors, [&](const SuccessorParcel& s) {
-        const ApiParcel& p = s.parcel;
-        SqliteStatement same(m_dm.ADOConnection,
-                             QStringLiteral("SELECT 1 FROM parcely WHERE uzemi = ?1 AND "
-                                            "druh_cislovani = ?2 AND cislo_1 = ?3 AND cislo_2 IS "
-                                            "?4"));
-        same.bind(1, p.territory);
-        same.bind(2, p.numbering);
-        same.bind(3, p.stem);
-        same.bind(4, p.subdivision ? QVariant(*p.subdivision) : QVariant());
-        return same.step();
+        return WatchedParcels::find(m_dm.ADOConnection, s.parcel).has_value();
     });
     QStringList names;
     QJsonArray kept;
     bool stem = false;
     bool place = false;
     for (const SuccessorParcel& s : successors) {
-        names.append(s.parcel.number());
+        names.append(s.parcel.text());
         stem = stem || s.sameStem;
         place = place || s.samePlace;
         kept.append(

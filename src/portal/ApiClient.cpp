@@ -119,11 +119,6 @@ QString ApiObject::proceedingsText() const {
     return numbers.join(QStringLiteral(", "));
 }
 
-QString ApiParcel::number() const {
-    return (numbering == 1 ? QStringLiteral("st. ") : QString()) + QString::number(stem) +
-           (subdivision ? u'/' + QString::number(*subdivision) : QString());
-}
-
 namespace {
 
 /// A parcel's designation; nothing for a body that lacks one (a reading needs none).

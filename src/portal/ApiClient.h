@@ -1,6 +1,7 @@
 #pragma once
 
 #include "portal/ApiSettings.h"
+#include "store/WatchedParcels.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -79,16 +80,9 @@ struct ApiProceeding {
     QStringList linked;                ///< the numbers of linked proceedings
 };
 
-/// A parcel as the API designates it: enough for a record to be made of it.
-struct ApiParcel {
+/// A parcel as the API designates it, with its id.
+struct ApiParcel : ParcelDesignation {
     qint64 id = 0;
-    qint64 territory = 0;
-    QString type = QStringLiteral("PKN"); ///< PKN or PZE
-    int numbering = 2;                    ///< 1 building parcel ("st."), 2 land parcel
-    qint64 stem = 0;
-    std::optional<qint64> subdivision;
-    /// "st. 777/1", as the lists write it.
-    QString number() const;
 };
 
 /// A definition point in S-JTSK metres.
