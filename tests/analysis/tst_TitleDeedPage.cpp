@@ -10,8 +10,18 @@ using namespace veritam;
 namespace {
 
 /// An LV page of two parcels, a building and no units; `head`: each list's header in a
-/// THEAD, else as a row of TH cells at the top of the body.
-QString deedPage(bool head) {
+/// THEAD, else as a row of TH cells at the top of the body; `emptyAsRow`: an empty list as a
+/// table whose row holds the notice, else as the notice alone.
+QString deedPage(bool head, bool emptyAsRow) {
+    const auto empty = [emptyAsRow](const char* heading, const char* notice) {
+        const QString div =
+            QStringLiteral("<div class=\"nenalezenydata\">%1</div>").arg(QString::fromUtf8(notice));
+        return QStringLiteral("<h2>%1</h2>").arg(QString::fromUtf8(heading)) +
+               (emptyAsRow ? QStringLiteral("<table><tbody><tr><td class=\"nenalezenydata\">%1"
+                                            "</td></tr></tbody></table>")
+                                 .arg(QString::fromUtf8(notice))
+                           : div);
+    };
     const auto list = [head](const char* heading, const char* header, const QString& rows) {
         const QString th =
             QStringLiteral("<tr><th>%1</th><th>Výměra</th></tr>").arg(QString::fromUtf8(header));
@@ -37,10 +47,9 @@ QString deedPage(bool head) {
                 QStringLiteral("<tr><td><a href=\"/o?3\">bez čp / č. ev.</a>, objekt občanské "
                                "vybavenosti, na pozemku p. č. <a href=\"/o?1\">st. 2/1</a></td>"
                                "<td></td></tr>")) +
-           QStringLiteral("<h2>Jednotky</h2><div class=\"nenalezenydata\">Na LV nejsou zapsány "
-                          "žádné jednotky.</div><h2>Práva stavby</h2><div "
-                          "class=\"nenalezenydata\">Na LV nejsou zapsána žádná práva stavby."
-                          "</div><p>Platnost k 12.12.2026 10:00:00</p></body></html>");
+           empty("Jednotky", "Na LV nejsou zapsány žádné jednotky.") +
+           empty("Práva stavby", "Na LV nejsou zapsána žádná práva stavby.") +
+           QStringLiteral("<p>Platnost k 12.12.2026 10:00:00</p></body></html>");
 }
 
 } // namespace
@@ -56,13 +65,16 @@ private slots:
 
 void TestTitleDeedPage::readsBothHeaderForms_data() {
     QTest::addColumn<bool>("head");
-    QTest::newRow("a THEAD") << true;
-    QTest::newRow("TH cells at the top of the body") << false;
+    QTest::addColumn<bool>("emptyAsRow");
+    QTest::newRow("a THEAD") << true << false;
+    QTest::newRow("TH cells at the top of the body") << false << false;
+    QTest::newRow("an empty list as a table's row") << true << true;
 }
 
 void TestTitleDeedPage::readsBothHeaderForms() {
     QFETCH(bool, head);
-    const std::optional<TitleDeed> deed = readTitleDeed(ParsedPage(deedPage(head)));
+    QFETCH(bool, emptyAsRow);
+    const std::optional<TitleDeed> deed = readTitleDeed(ParsedPage(deedPage(head, emptyAsRow)));
     QVERIFY(deed);
     QCOMPARE(deed->number, QStringLiteral("1001"));
     QCOMPARE(deed->territoryName, QStringLiteral("Nové Město"));
