@@ -1,8 +1,8 @@
 #include "check/ProceedingWatch.h"
 
 #include "analysis/LogLines.h"
+#include "analysis/ProceedingObjects.h"
 #include "store/TDM1.h"
-#include "store/WatchedRecord.h"
 
 #include <algorithm>
 
@@ -68,15 +68,6 @@ bool ProceedingWatch::showsEnd(const ApiProceeding& detail) {
     });
 }
 
-QString ProceedingWatch::objectsOf(const StoredProceeding& p) {
-    QStringList names;
-    for (const ProceedingObject& o : ProceedingBook::objectsOf(m_dm.ADOConnection, p.id))
-        if (const std::optional<WatchedRecord> record =
-                WatchedRecord::load(m_dm, o.kind, o.recordId))
-            names.append(LogLines::named(*record));
-    return names.join(QStringLiteral(", "));
-}
-
 ProceedingWatch::Result ProceedingWatch::follow(const Reader& read) {
     Result result;
     SqliteConnection& db = m_dm.ADOConnection;
@@ -125,7 +116,7 @@ ProceedingWatch::Result ProceedingWatch::follow(const Reader& read) {
             said.append(QStringLiteral("úhrada: ") + reading.payment);
         const bool ended = before.plombaGone.isValid() && showsEnd(*detail);
         ProceedingBook::storeReading(db, reading, !said.isEmpty() || ended);
-        const QString objects = objectsOf(before);
+        const QString objects = proceedingObjectNames(m_dm, before.id).join(QStringLiteral(", "));
         const QString title =
             QStringLiteral("řízení %1").arg(before.number) +
             (objects.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(objects));

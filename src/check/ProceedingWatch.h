@@ -44,9 +44,6 @@ public:
     static bool showsEnd(const ApiProceeding& detail);
 
 private:
-    /// The watched objects it touches, as a notice names them.
-    QString objectsOf(const StoredProceeding& p);
-
     TDM1& m_dm;
     int m_days;
 };

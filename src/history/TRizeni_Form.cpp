@@ -1,10 +1,10 @@
 #include "history/TRizeni_Form.h"
 
 #include "analysis/LogLines.h"
+#include "analysis/ProceedingObjects.h"
 #include "platform/UserMessages.h"
 #include "store/DatabaseError.h"
 #include "store/TDM1.h"
-#include "store/WatchedRecord.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -87,16 +87,6 @@ TRizeni_Form::TRizeni_Form(TDM1& dm, UserMessages& messages, QWidget* parent)
     connect(Rizeni_Grid, &QTableWidget::currentCellChanged, this, [this](int row) { open(row); });
 }
 
-QStringList TRizeni_Form::objectNames(const StoredProceeding& p, bool withPlomba) const {
-    QStringList names;
-    for (const ProceedingObject& o : ProceedingBook::objectsOf(m_dm.ADOConnection, p.id))
-        if (const std::optional<WatchedRecord> r = WatchedRecord::load(m_dm, o.kind, o.recordId))
-            names.append(LogLines::named(*r) + (withPlomba && !o.plomba
-                                                    ? QStringLiteral(" (plomba zmizela)")
-                                                    : QString()));
-    return names;
-}
-
 void TRizeni_Form::reload() {
     Rizeni_Grid->blockSignals(true);
     Rizeni_Grid->setRowCount(0);
@@ -130,7 +120,7 @@ void TRizeni_Form::fillRow(int row, const StoredProceeding& p) {
     const ProceedingStep last = p.steps.empty() ? ProceedingStep{} : p.steps.back();
     const QStringList texts = {
         (p.unseen ? QStringLiteral("● ") : QString()) + p.number,
-        objectNames(p, false).join(QStringLiteral(", ")),
+        proceedingObjectNames(m_dm, p.id).join(QStringLiteral(", ")),
         p.received.toString(kDate),
         p.state.isEmpty() && !p.read.isValid() ? QStringLiteral("(nezjištěno)") : p.state,
         last.name,
@@ -181,7 +171,7 @@ void TRizeni_Form::open(int row) {
         html += QStringLiteral("</ul>");
     }
     html += QStringLiteral("<p><b>Objekty</b></p><ul>");
-    for (const QString& name : objectNames(p, true))
+    for (const QString& name : proceedingObjectNames(m_dm, p.id, true))
         html += QStringLiteral("<li>%1</li>").arg(name.toHtmlEscaped());
     html += QStringLiteral("</ul>");
     Podrobnosti->setHtml(html);

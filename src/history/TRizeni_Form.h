@@ -36,8 +36,6 @@ private:
     void fillRow(int row, const StoredProceeding& p);
     /// The status line: how many proceedings, how many with news.
     void showCounts();
-    /// The watched objects the proceeding touches, each with whether its plomba still shows.
-    QStringList objectNames(const StoredProceeding& p, bool withPlomba) const;
 
     TDM1& m_dm;
     UserMessages& m_messages;
