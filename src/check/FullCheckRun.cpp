@@ -13,6 +13,7 @@
 #include "portal/PortalSettings.h"
 #include "store/DatabaseError.h"
 #include "store/Dataset.h"
+#include "store/ProceedingBook.h"
 #include "store/TDM1.h"
 #include "store/TitleDeedBook.h"
 #include "store/WatchedRecord.h"
@@ -424,15 +425,17 @@ void FullCheckRun::followProceedings(const SourcePlan& plan) {
         return;
     ProceedingWatch watch(m_dm, CheckSettings::load(m_dm.dataFolder()).proceedingDays);
     try {
-        const int count = ProceedingWatch::toRead(m_dm);
-        if (count == 0)
+        const std::vector<StoredProceeding> proceedings =
+            ProceedingBook::followed(m_dm.ADOConnection);
+        if (proceedings.empty())
             return;
         // The portal alone asked no keyring for the key so far; the proceedings need it.
         const ApiSettings api = plan.mode() == SourcePlan::Mode::Portal
                                     ? ApiSettings::load(m_dm.dataFolder())
                                     : plan.api();
         if (api.key.isEmpty()) {
-            m_window.addLogLine(LogLines::proceedingsWithoutKey(count));
+            m_window.addLogLine(
+                LogLines::proceedingsWithoutKey(static_cast<int>(proceedings.size())));
             return;
         }
         if (m_api && m_step->partEnded(SourceKind::Api)) {
@@ -449,7 +452,7 @@ void FullCheckRun::followProceedings(const SourcePlan& plan) {
                 return client.findProceeding(p.number);
             return m_api ? m_api->detail(*p.isknId) : client.proceeding(*p.isknId);
         };
-        const ProceedingWatch::Result followed = watch.follow(read);
+        const ProceedingWatch::Result followed = watch.follow(proceedings, read);
         m_following = nullptr;
         for (const QString& line : followed.notes)
             m_window.addLogLine(line);

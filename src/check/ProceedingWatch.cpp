@@ -68,10 +68,11 @@ bool ProceedingWatch::showsEnd(const ApiProceeding& detail) {
     });
 }
 
-ProceedingWatch::Result ProceedingWatch::follow(const Reader& read) {
+ProceedingWatch::Result ProceedingWatch::follow(const std::vector<StoredProceeding>& proceedings,
+                                                const Reader& read) {
     Result result;
     SqliteConnection& db = m_dm.ADOConnection;
-    for (const StoredProceeding& before : ProceedingBook::followed(db)) {
+    for (const StoredProceeding& before : proceedings) {
         std::optional<ApiProceeding> detail;
         try {
             detail = read(before);

@@ -37,8 +37,9 @@ public:
 
     /// The proceedings a run reads: their calls come first in the day's budget.
     static int toRead(TDM1& dm);
-    /// Reads each followed proceeding once and stores what it read. Throws DatabaseError.
-    Result follow(const Reader& read);
+    /// Reads each of the proceedings still followed (ProceedingBook::followed) once and stores
+    /// what it read. Throws DatabaseError.
+    Result follow(const std::vector<StoredProceeding>& proceedings, const Reader& read);
 
     /// Whether the detail shows the proceeding ended.
     static bool showsEnd(const ApiProceeding& detail);
